@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds the program and runs it on an example deck
+# (default: tiny) in a scratch folder, leaving the four output files there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deck=${1:-tiny}
+scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)" --target radecp
+run="run/$deck"
+rm -rf "$run" && mkdir -p "$run"
+cp "examples/$deck"/*.txt "$run"/
+(cd "$run" && "$OLDPWD/build/src/driver/radecp")
+echo "Output files are in $run"
