@@ -1,0 +1,29 @@
+#include "chemistry/derivative.hpp"
+
+#include <algorithm>
+
+namespace radecp::chemistry {
+
+void evaluate_rate_terms(const RegionChemistry& chem, const GasRel& gas, std::span<const double> conc,
+                         RateTerms& terms) {
+  std::ranges::fill(terms.production, 0.0);
+  std::ranges::fill(terms.loss, 0.0);
+  std::ranges::fill(terms.transfer, 0.0);
+  greaction(chem.mechanism, chem.constants, conc, terms.production);
+  dreaction(chem.mechanism, chem.constants, conc, terms.loss);
+  gasset(gas, chem.mechanism.species_count, conc, terms.transfer);
+}
+
+void calc_dy(const RegionChemistry& chem, const GasRel& gas, std::span<const double> conc, RateTerms& work,
+             std::span<double> dconc) {
+  evaluate_rate_terms(chem, gas, conc, work);
+  const Radiolysis& r = chem.radiolysis;
+  for (std::size_t i = 0; i < dconc.size(); ++i) {
+    // The grouping is part of the result.
+    const double source =
+        (r.gamma_rate * r.gvalue_gamma[i] + r.neutron_rate * r.gvalue_neutron[i]) + r.alpha_rate * r.gvalue_alpha[i];
+    dconc[i] = work.transfer[i] + ((work.production[i] + source) - work.loss[i]);
+  }
+}
+
+}  // namespace radecp::chemistry

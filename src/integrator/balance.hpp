@@ -1,0 +1,20 @@
+#pragma once
+// Hydrogen/oxygen and charge balance checks of a region state.
+
+#include <span>
+
+#include "input/case.hpp"
+
+namespace radecp::integrator {
+
+struct BalanceRatios {
+  double ho_ratio = 0;
+  double charge_ratio = 0;
+};
+
+// Over the species and the two gas entries of conc. The case's H2, O2 and H2O2 atoms,
+// scaled by density_ratio, are taken off the H and O sums; water ("H2O", "H2O1") is
+// left out of them.
+BalanceRatios balance(const input::Case& case_data, std::span<const double> conc, double density_ratio);
+
+}  // namespace radecp::integrator

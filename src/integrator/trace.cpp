@@ -1,0 +1,58 @@
+#include "integrator/trace.hpp"
+
+#include "records/layout.hpp"
+
+namespace radecp::integrator {
+
+namespace {
+
+const records::Layout header_layout("(99(A, ','))");
+const records::Layout startup_layout(
+    "(1pe13.6, ',', e13.6, ',', I5, ',', I10, ',', '0,',                     99(1pe13.6, ','))");
+const records::Layout step_layout(
+    "(1pe13.6, ',', e13.6, ',', I5, ',', I10, ',', I10, ',',               99(1pe13.6, ','))");
+
+void append_state(std::vector<records::Value>& values, std::span<const double> conc, const BalanceRatios& ratios) {
+  for (double v : conc) values.emplace_back(v);
+  values.emplace_back(ratios.ho_ratio);
+  values.emplace_back(ratios.charge_ratio);
+}
+
+}  // namespace
+
+void write_startup_header(std::ostream& os, const input::Case& c, Workspace& work) {
+  auto& values = work.record_values;
+  values.clear();
+  for (const char* text : {"Time", "Time", "NODE", "Count2,Newton"}) values.emplace_back(std::string_view(text));
+  for (int i = 0; i < c.species_count; ++i) values.emplace_back(c.species_names[static_cast<std::size_t>(i)].view());
+  for (const Name& name : input::extra_state_names) values.emplace_back(name.view());
+  values.emplace_back(std::string_view("H/ORatio,ChargeRatio"));
+  records::write(os, header_layout, values);
+}
+
+void write_startup_record(std::ostream& os, const TracePoint& p, std::span<const double> conc,
+                          const BalanceRatios& ratios, Workspace& work) {
+  auto& values = work.record_values;
+  values.clear();
+  values.emplace_back(p.trace_time);
+  values.emplace_back(p.region_time);
+  values.emplace_back(static_cast<long long>(p.region_index));
+  values.emplace_back(static_cast<long long>(p.step));
+  append_state(values, conc, ratios);
+  records::write(os, startup_layout, values);
+}
+
+void write_step_record(std::ostream& os, const TracePoint& p, std::span<const double> conc,
+                       const BalanceRatios& ratios, Workspace& work) {
+  auto& values = work.record_values;
+  values.clear();
+  values.emplace_back(p.trace_time);
+  values.emplace_back(p.region_time);
+  values.emplace_back(static_cast<long long>(p.region_index));
+  values.emplace_back(static_cast<long long>(p.step));
+  values.emplace_back(static_cast<long long>(p.newton_count));
+  append_state(values, conc, ratios);
+  records::write(os, step_layout, values);
+}
+
+}  // namespace radecp::integrator

@@ -1,0 +1,57 @@
+#pragma once
+// A small water chemistry for the integrator tests: H2O2 decomposition and OH
+// recombination under gamma radiolysis, in a region without void.
+
+#include <sstream>
+#include <vector>
+
+#include "chemistry/gas.hpp"
+#include "chemistry/mechanism.hpp"
+#include "integrator/vorn.hpp"
+#include "support/small_case.hpp"
+
+namespace radecp::integrator {
+
+struct RegionFixture {
+  input::Case case_data = testing::small_case(
+      {"H2", "O2", "H2O2", "OH", "H2O"},
+      {{{"H2O2", "NONE", "NONE"}, {"H2O", "O2", "NONE"}, {1, 0, 0}, {1, 0.5, 0}},
+       {{"OH", "OH", "NONE"}, {"H2O2", "NONE", "NONE"}, {1, 1, 0}, {1, 0, 0}}});
+  chemistry::Mechanism mechanism;
+  std::vector<double> fk{1e-3, 1e10}, rk{0.0, 0.0};
+  std::vector<double> conc;
+  chemistry::GasRel gas;
+  RegionSetup region;
+  std::ostringstream regall1, other;
+  Outputs out{regall1, other, other, other, other, other};
+
+  RegionFixture() {
+    case_data.species_h = {2, 0, 2, 1, 2, 2, 0};
+    case_data.species_o = {0, 2, 2, 1, 1, 0, 2};
+    case_data.gvalue_gamma = {0.45, 0.0, 0.7, 2.7, 0.0};
+    mechanism = chemistry::build_mechanism(case_data);
+    conc = {1e-6, 2e-6, 1e-7, 0.0, 55.0, 0, 0, 0, 0, 0, 0};
+    gas.h2_index = 0;
+    gas.o2_index = 1;
+    std::array<double, 17> val{};
+    val[1] = 558.0;
+    val[8] = val[10] = 1.0;
+    chemistry::init_gas_liquid(val, 5, conc, gas);
+    region.region_index = 1;
+    region.gamma_rate = (1e-6f * 1000.0) / 9.632f;
+    region.residence_time = 1.0;
+    region.region_water_conc = 41.2;
+    region.density_ratio = 1.0;
+    region.fk = fk;
+    region.rk = rk;
+  }
+
+  DataSt run(const PassageInfo& passage, double& circuit_time) {
+    Workspace work(case_data.species_count);
+    DataSt datast;
+    vorn(case_data, mechanism, region, passage, gas, conc, circuit_time, work, datast, out);
+    return datast;
+  }
+};
+
+}  // namespace radecp::integrator

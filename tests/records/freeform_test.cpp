@@ -1,0 +1,211 @@
+#include "records/freeform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace radecp::records {
+namespace {
+
+FreeFormReader reader_of(std::string content, std::string name = "TEST.txt") {
+  return FreeFormReader(std::move(name), std::move(content));
+}
+
+// The message of the InputError that f throws.
+template <class F>
+std::string error_of(F&& f) {
+  try {
+    f();
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+std::string text_of(const Name& n) { return std::string(n.view()); }
+
+TEST(FreeFormNames, TitleTakesLinesUntilTwelveWordsAreRead) {
+  auto r = reader_of("TINY 2 REGN\nTEST DECK . . . . . . . M\n3, 0, more words\n");
+  std::array<Name, 12> title;
+  std::array<Target, 12> targets;
+  for (std::size_t i = 0; i < title.size(); ++i) targets[i] = &title[i];
+  r.read(targets);
+  EXPECT_EQ(text_of(title[0]), "TINY ");
+  EXPECT_EQ(text_of(title[3]), "TEST ");
+  EXPECT_EQ(text_of(title[11]), ".    ");
+  EXPECT_EQ(r.line_number(), 2);
+  // the rest of line 2 ("M") is skipped; the rest of line 3 as well
+  int a = -1, b = -1;
+  r.read({&a, &b});
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(r.line_number(), 3);
+}
+
+TEST(FreeFormNames, SlashLeavesTheOtherVariablesUnchanged) {
+  auto r = reader_of("A B C / D E\nnext\n");
+  std::array<Name, 12> title;
+  title.fill(Name::of("zz"));
+  std::array<Target, 12> targets;
+  for (std::size_t i = 0; i < title.size(); ++i) targets[i] = &title[i];
+  r.read(targets);
+  EXPECT_EQ(text_of(title[2]), "C    ");
+  EXPECT_EQ(text_of(title[3]), "zz   ");
+  EXPECT_EQ(text_of(title[11]), "zz   ");
+  Name next;
+  r.read({&next});
+  EXPECT_EQ(text_of(next), "next ");
+}
+
+TEST(FreeFormNames, WordsAreCutOrPaddedAndQuotesRemoved) {
+  auto r = reader_of("ABCDEFG H2,'a,b' \"it's\" 'don''t' x/y 2*OH-\n");
+  std::array<Name, 8> n;
+  r.read({&n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]});
+  EXPECT_EQ(text_of(n[0]), "ABCDE");
+  EXPECT_EQ(text_of(n[1]), "H2   ");
+  EXPECT_EQ(text_of(n[2]), "a,b  ");
+  EXPECT_EQ(text_of(n[3]), "it's ");
+  EXPECT_EQ(text_of(n[4]), "don't");
+  EXPECT_EQ(text_of(n[5]), "x    ");  // the slash after x ends the read
+  EXPECT_EQ(text_of(n[6]), "     ");
+}
+
+TEST(FreeFormValues, RepeatsAndNullValues) {
+  struct Case {
+    const char* content;
+    std::array<double, 6> expected;
+  };
+  const Case cases[] = {
+      {"3*0.0, 2*, 7\n", {0, 0, 0, 9, 9, 7}},
+      {"1,,3 , , 5 6\n", {1, 9, 3, 9, 5, 6}},
+      {",2 3 4 5 6\n", {9, 2, 3, 4, 5, 6}},
+      {"1,\n2,\n\n 3 4\t5\t6\n", {1, 2, 3, 4, 5, 6}},  // a line end is never a null value
+      {"1 2 /\n", {1, 2, 9, 9, 9, 9}},
+      {"9*1\n", {1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    auto r = reader_of(c.content);
+    std::array<double, 6> v;
+    v.fill(9);
+    r.read({&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]});
+    EXPECT_EQ(v, c.expected);
+  }
+}
+
+TEST(FreeFormValues, NumberForms) {
+  auto r = reader_of("2.d3 1.5D-2 .5 3 1.0E-05 -4. +2e1 1e-400\r\n+7 -3 2147483647\r\n");
+  std::array<double, 8> x{};
+  r.read({&x[0], &x[1], &x[2], &x[3], &x[4], &x[5], &x[6], &x[7]});
+  EXPECT_EQ(x, (std::array<double, 8>{2000.0, 0.015, 0.5, 3.0, 1.0e-05, -4.0, 20.0, 0.0}));
+  int a = 0, b = 0, c = 0;
+  r.read({&a, &b, &c});
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, -3);
+  EXPECT_EQ(c, 2147483647);
+}
+
+TEST(FreeFormValues, CarriageReturnsAreNotPartOfValues) {
+  auto r = reader_of("H2\r\n5\r\n");
+  Name n;
+  int k = 0;
+  r.read({&n});
+  r.read({&k});
+  EXPECT_EQ(text_of(n), "H2   ");
+  EXPECT_EQ(k, 5);
+}
+
+TEST(FreeFormReader, RewindStartsAtTheFirstLine) {
+  auto r = reader_of("1 extra\n2\n");
+  int k = 0;
+  r.read({&k});
+  r.read({&k});
+  EXPECT_EQ(k, 2);
+  r.rewind();
+  r.read({&k});
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(r.line_number(), 1);
+}
+
+TEST(FreeFormErrors, MessagesNameFileLineAndValue) {
+  int i = 0;
+  double x = 0;
+  Name n;
+  EXPECT_EQ(error_of([&] {
+              auto r = reader_of("2\n1 2 3\n4 5 6\n7 8 abc\n", "RT-INPUT.txt");
+              r.read({&i});
+              r.read({&x, &x, &x, &x, &x, &x, &x, &x, &x});
+            }),
+            "RT-INPUT.txt, line 4: value 9 of the read is not a valid real number: 'abc'");
+  EXPECT_EQ(error_of([&] {
+              auto r = reader_of("T\n1 2.5\n", "TITLE-INPUT.txt");
+              r.read({&n});
+              r.read({&i, &i});
+            }),
+            "TITLE-INPUT.txt, line 2: value 2 of the read is not a valid integer: '2.5'");
+
+  struct Case {
+    const char* content;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1e3", "F.txt, line 1: value 1 of the read is not a valid integer: '1e3'"},
+      {"'7'", "F.txt, line 1: value 1 of the read is not a valid integer: '7'"},
+      {"2147483648", "F.txt, line 1: value 1 of the read is not a valid integer (out of range): '2147483648'"},
+      {"1 1.0e999", "F.txt, line 1: value 2 of the read is not a valid real number (out of range): '1.0e999'"},
+      {"1 1.0q5", "F.txt, line 1: value 2 of the read is not a valid real number: '1.0q5'"},
+      {"1 .", "F.txt, line 1: value 2 of the read is not a valid real number: '.'"},
+      {"1\n\n0*4", "F.txt, line 3: value 2 of the read has a bad repeat count: '0*4'"},
+      {"1 2\n", "F.txt: end of file at line 2 while reading value 3 of 4"},
+      {"1 'open\n", "F.txt: end of file at line 2 while reading value 2 of 4"},
+      {"", "F.txt: end of file at line 1 while reading value 1 of 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    EXPECT_EQ(error_of([&] {
+                auto r = reader_of(c.content, "F.txt");
+                r.read({&i, &x, &x, &x});
+              }),
+              c.message);
+  }
+}
+
+TEST(FreeFormErrors, EndOfFileOnALaterRead) {
+  auto r = reader_of("1\n2\n", "GVALUE.txt");
+  int k = 0;
+  r.read({&k});
+  EXPECT_EQ(error_of([&] {
+              r.read({&k, &k, &k, &k});
+            }),
+            "GVALUE.txt: end of file at line 3 while reading value 2 of 4");
+}
+
+TEST(FreeFormErrors, FailNamesTheLineOfTheLatestRead) {
+  auto r = reader_of("0\n\n5\n", "RT-INPUT.txt");
+  EXPECT_EQ(error_of([&] { r.fail("no regions"); }), "RT-INPUT.txt: no regions");
+  int k = 0;
+  r.read({&k});
+  r.read({&k});
+  EXPECT_EQ(error_of([&] { r.fail("no regions"); }), "RT-INPUT.txt, line 3: no regions");
+}
+
+TEST(FreeFormFiles, OpenReadsTheFileOrReportsItMissing) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "radecp_records_freeform";
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "TITLE-INPUT.txt";
+  std::ofstream(path, std::ios::binary) << "4 5\r\n";
+  auto present = FreeFormReader::open(path, "TITLE-INPUT.txt");
+  int a = 0, b = 0;
+  present.read({&a, &b});
+  EXPECT_EQ(a + b, 9);
+
+  auto missing = FreeFormReader::open(dir / "absent.txt", "NodeConnect-k2.txt");
+  EXPECT_EQ(error_of([&] { missing.read({&a}); }), "NodeConnect-k2.txt: the file does not exist");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace radecp::records
