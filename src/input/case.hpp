@@ -111,6 +111,9 @@ struct Case {
   int reaction_count() const { return static_cast<int>(files.reactions.size()); }
 };
 
+// The temperature (K) at which the reaction set gives FK0 and RK0.
+inline constexpr double reference_temperature = 558.0;
+
 // The six names that follow the species in a region state.
 inline constexpr std::array<Name, 6> extra_state_names = {
     Name::of("H2g"), Name::of("O2g"), Name::of("Rn-H2"), Name::of("Rn-O2"), Name::of("water"), Name::of("steam")};

@@ -1,0 +1,50 @@
+#include "input/connections.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "records/layout.hpp"
+
+namespace radecp::input {
+
+namespace {
+
+const records::Layout title_layout("(' NodeConnect-k2')");
+const records::Layout count_layout("(' NCN; ', I10)");
+const records::Layout header_layout("(' PNDN,NDN,RRMIX,LNDN,GNDN ')");
+const records::Layout connection_layout("(2(I10, ','), (E10.2, ','), (I10, ','), I10)");
+
+// The receiving region must exist; the upstream region too, except that 0 marks a
+// connection into region 1 that the loop closure skips.
+bool fits_circuit(const Connection& k, int region_count) {
+  const bool receiver_ok = k.NDN >= 1 && k.NDN <= region_count;
+  const bool upstream_ok = (k.PNDN >= 1 && k.PNDN <= region_count) || (k.PNDN == 0 && k.NDN == 1);
+  return receiver_ok && upstream_ok;
+}
+
+}  // namespace
+
+std::vector<Connection> read_connections(records::FreeFormReader& reader, int region_count, std::ostream& outputf) {
+  records::write(outputf, title_layout, {});
+  int count = 0;
+  reader.read({&count});
+  records::write(outputf, count_layout, {count});
+  records::write(outputf, header_layout, {});
+
+  std::vector<Connection> connections;
+  for (int number = 1; number <= count; ++number) {
+    Connection& k = connections.emplace_back();
+    reader.read({&k.PNDN, &k.NDN, &k.RRMIX, &k.LNDN, &k.GNDN});
+    k.rrmix_abs = std::fabs(k.RRMIX);
+    records::write(outputf, connection_layout, {k.PNDN, k.NDN, k.RRMIX, k.LNDN, k.GNDN});
+    if (!fits_circuit(k, region_count)) {
+      const std::string n = std::to_string(region_count);
+      reader.fail("connection " + std::to_string(number) + " (PNDN " + std::to_string(k.PNDN) + ", NDN " +
+                  std::to_string(k.NDN) + "): NDN must be 1.." + n + " and PNDN 1.." + n +
+                  ", or 0 on a connection into region 1");
+    }
+  }
+  return connections;
+}
+
+}  // namespace radecp::input

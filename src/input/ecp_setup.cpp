@@ -1,0 +1,120 @@
+#include "input/ecp_setup.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/echo.hpp"
+#include "records/layout.hpp"
+
+namespace radecp::input {
+
+namespace {
+
+const records::Layout title_layout("(' ECP-INPUT')");
+const records::Layout species_layout("(' IECPE; ', I10, 12(A5, ','))");
+const records::Layout reaction_header_layout(
+    "(' IECPN, IECPR1, IECPR2, IECPP1, IECPP2,IPWRR1, IPWRR2,  IPWRP1, IPWRP2, RECPV1, RECPV2, IECPV1, RECPV3')");
+const records::Layout reaction_layout("(9(I10, ','), 2(E10.3, ','), (I10, ','), E10.3)");
+const records::Layout solubility_layout("(' ISOLP,SOLPHH,SOLPHL,AAH0: ', I6, ',', 2(E10.2, ','), A5)");
+const records::Layout row_header_layout(
+    "(' TISOL,(FSOLF(1), FSOLF(2), FSOLF(3), FSOLF(4), FSOLF(5), FSOLF(6),  FSOLF(7), FSOLF(8), FSOLF(9), "
+    "FSOLF(10), FSOLF(11), FSOLF(12)')");
+const records::Layout target_layout("(99(A, ','))");
+const records::Layout row_layout("(13(E10.2, ','))");
+const records::Layout limiting_layout("(' HHOXD1,HHBND1', 2(E10.2, ','))");
+
+std::string trimmed(const Name& name) {
+  const std::string_view v = name.view();
+  return std::string(v.substr(0, v.find_last_not_of(' ') + 1));
+}
+
+void write_both(Outputs& out, const records::Layout& layout, std::span<const records::Value> values) {
+  records::write(out.outputf, layout, values);
+  records::write(out.regall3, layout, values);
+}
+
+std::vector<Name> read_species(records::FreeFormReader& reader, Outputs& out) {
+  int count = 0;
+  reader.read({&count});
+  records::write_free(out.console, "IECPE");
+
+  std::vector<Name> names(static_cast<std::size_t>(count > 0 ? count : 0));
+  std::vector<records::Target> targets;
+  for (Name& n : names) targets.emplace_back(&n);
+  reader.read(targets);
+
+  std::vector<records::Value> values;
+  values.emplace_back(static_cast<long long>(count));
+  for (const Name& n : names) values.emplace_back(n.view());
+  write_both(out, species_layout, values);
+  return names;
+}
+
+std::vector<ElectrodeReaction> read_electrode_reactions(records::FreeFormReader& reader, Outputs& out) {
+  int count = 0;
+  reader.read({&count});
+  records::write(out.outputf, reaction_header_layout, {});
+
+  std::vector<ElectrodeReaction> reactions;
+  for (int number = 1; number <= count; ++number) {  // the running number leads the record
+    ElectrodeReaction& e = reactions.emplace_back();
+    const std::array<records::Target, 13> fields{&number,   &e.IECPR1, &e.IECPR2, &e.IECPP1, &e.IECPP2,
+                                                 &e.IPWRR1, &e.IPWRR2, &e.IPWRP1, &e.IPWRP2, &e.RECPV1,
+                                                 &e.RECPV2, &e.IECPV1, &e.RECPV3};
+    reader.read(std::span(fields).subspan(1));
+    echo(out.outputf, reaction_layout, fields);
+    echo(out.regall3, reaction_layout, fields);
+  }
+  return reactions;
+}
+
+void read_solubility_head(records::FreeFormReader& reader, EcpSetup& ecp, Outputs& out) {
+  reader.read({&ecp.ISOLP, &ecp.SOLPHH, &ecp.SOLPHL, &ecp.AAH0});
+  write_both(out, solubility_layout,
+             std::array<records::Value, 4>{static_cast<long long>(ecp.ISOLP), ecp.SOLPHH, ecp.SOLPHL, ecp.AAH0.view()});
+  if (std::find(ecp.IECPE.begin(), ecp.IECPE.end(), ecp.AAH0) == ecp.IECPE.end())
+    reader.fail("pH target AAH0 \"" + trimmed(ecp.AAH0) + "\" is not one of the IECPE species");
+}
+
+// The rows go to OUTPUTF.DAT as they are read and to REGALL3.DAT once all are read.
+std::vector<SolubilityRow> read_solubility_rows(records::FreeFormReader& reader, int count, Outputs& out) {
+  std::vector<SolubilityRow> rows;
+  auto fields_of = [](SolubilityRow& row) {
+    std::array<records::Target, 13> f;
+    f[0] = &row.TISOL;
+    for (std::size_t i = 0; i < row.FSOLF.size(); ++i) f[i + 1] = &row.FSOLF[i];
+    return f;
+  };
+  for (int i = 0; i < count; ++i) {
+    const auto fields = fields_of(rows.emplace_back());
+    reader.read(fields);
+    echo(out.outputf, row_layout, fields);
+  }
+  for (SolubilityRow& row : rows) echo(out.regall3, row_layout, fields_of(row));
+  return rows;
+}
+
+}  // namespace
+
+EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out) {
+  EcpSetup ecp;
+  reader.read({&ecp.leading});
+  records::write(out.outputf, title_layout, {});
+  ecp.IECPE = read_species(reader, out);
+  ecp.reactions = read_electrode_reactions(reader, out);
+
+  read_solubility_head(reader, ecp, out);
+  records::write(out.outputf, row_header_layout, {});
+  records::write(out.regall3, target_layout, {"pH calculation target", ecp.AAH0.view()});
+  ecp.rows = read_solubility_rows(reader, ecp.ISOLP, out);
+
+  reader.read({&ecp.HHOXD1, &ecp.HHBND1});
+  write_both(out, limiting_layout, std::array<records::Value, 2>{ecp.HHOXD1, ecp.HHBND1});
+  return ecp;
+}
+
+}  // namespace radecp::input

@@ -1,0 +1,50 @@
+#include "input/gvalues.hpp"
+
+#include <array>
+
+#include "input/echo.hpp"
+#include "records/layout.hpp"
+
+namespace radecp::input {
+
+namespace {
+
+const records::Layout title_layout("(' GVALUE')");
+const records::Layout count_layout("(' GVN; ', I10)");
+const records::Layout header_layout("(' GID,data1,data2,data3 ')");
+const records::Layout line_layout("((A5, ','), 2(E10.3, ','), E10.3)");
+
+}  // namespace
+
+std::vector<GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf) {
+  records::write(outputf, title_layout, {});
+  int count = 0;
+  reader.read({&count});
+  records::write(outputf, count_layout, {count});
+  records::write(outputf, header_layout, {});
+
+  std::vector<GValueLine> lines;
+  for (int i = 0; i < count; ++i) {
+    GValueLine& g = lines.emplace_back();
+    const std::array<records::Target, 4> fields{&g.GID, &g.data1, &g.data2, &g.data3};
+    reader.read(fields);
+    echo(outputf, line_layout, fields);
+  }
+  return lines;
+}
+
+GValueTables map_gvalues(std::span<const GValueLine> lines, std::span<const Name> species_names) {
+  const std::size_t n = species_names.size();
+  GValueTables t{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
+  for (const GValueLine& g : lines) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (g.GID != species_names[j]) continue;
+      t.gamma[j] = g.data1;
+      t.neutron[j] = g.data2;
+      t.alpha[j] = g.data3;
+    }
+  }
+  return t;
+}
+
+}  // namespace radecp::input

@@ -1,0 +1,15 @@
+#pragma once
+// REACTIONk-A.txt: the reaction set.
+
+#include <ostream>
+#include <vector>
+
+#include "input/case.hpp"
+#include "records/freeform.hpp"
+
+namespace radecp::input {
+
+// Reads the reaction count and the 36 values of each reaction, echoing each to outputf.
+std::vector<Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf);
+
+}  // namespace radecp::input

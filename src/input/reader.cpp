@@ -1,0 +1,117 @@
+#include "input/reader.hpp"
+
+#include <array>
+#include <utility>
+
+#include "input/connections.hpp"
+#include "input/ecp_setup.hpp"
+#include "input/gvalues.hpp"
+#include "input/properties.hpp"
+#include "input/reactions.hpp"
+#include "input/regions.hpp"
+#include "input/species.hpp"
+#include "records/layout.hpp"
+
+namespace radecp::input {
+
+namespace {
+
+const records::Layout console_layout("(1x,a,1p4e12.5)");
+
+// Water of every region, the molar case values (from the water of region 1) and the
+// two console lines of each region.
+void derive_water(Case& c, std::ostream& console) {
+  c.ion_product_293 = ion_product_293();
+  for (const Region& g : c.files.regions) {
+    const double density = water_density(g.TEM);
+    c.water_density.push_back(density);
+    c.ion_product.push_back(ion_product(g.TEM, density));
+    c.water_molarity.push_back(water_molarity(density));
+  }
+  c.chemistry = case_chemistry(c.values, c.water_molarity.front());
+
+  for (const Region& g : c.files.regions) {
+    const std::array<double, 4> q = boric_acid_values(g.TEM);
+    records::write(console, console_layout, {"QQQQ1-4", q[0], q[1], q[2], q[3]});
+    records::write(console, console_layout,
+                   {"Boron,Lithium:", c.values[0], c.chemistry.boron_conc, c.values[1], c.chemistry.lithium_conc});
+  }
+}
+
+// The species list, the initial state of every region and the G-values per species.
+void derive_species(Case& c) {
+  SpeciesList list = species_list(c.files.reactions);
+  c.species_count = static_cast<int>(list.names.size());
+  c.species_names = std::move(list.names);
+  c.species_h = std::move(list.h);
+  c.species_o = std::move(list.o);
+  c.species_charge = std::move(list.charge);
+
+  for (std::size_t r = 0; r < c.files.regions.size(); ++r) {
+    const bool inlet = r == 0;
+    c.initial_conc.push_back(initial_concentrations(c.species_names, c.water_molarity[r], inlet, c.chemistry));
+  }
+
+  GValueTables g = map_gvalues(c.files.gvalues, c.species_names);
+  c.gvalue_gamma = std::move(g.gamma);
+  c.gvalue_neutron = std::move(g.neutron);
+  c.gvalue_alpha = std::move(g.alpha);
+}
+
+void derive_rates(Case& c) {
+  for (std::size_t r = 0; r < c.files.regions.size(); ++r) {
+    RateConstants k = rate_constants(c.files.reactions, c.files.regions[r], c.ion_product[r], c.water_molarity[r]);
+    c.fk.push_back(std::move(k.fk));
+    c.rk.push_back(std::move(k.rk));
+  }
+}
+
+void derive_chemistry(Case& c) {
+  derive_species(c);
+  derive_rates(c);
+}
+
+}  // namespace
+
+InputFiles InputFiles::open(const std::filesystem::path& folder) {
+  using records::FreeFormReader;
+  return InputFiles{
+      FreeFormReader::open(folder / "RT-INPUT.txt", "RT-INPUT.txt"),
+      FreeFormReader::open(folder / "NodeConnect-k2.txt", "NodeConnect-k2.txt"),
+      FreeFormReader::open(folder / "REACTIONk-A.txt", "REACTIONk-A.txt"),
+      FreeFormReader::open(folder / "GVALUE.txt", "GVALUE.txt"),
+      FreeFormReader::open(folder / "ECP-INPUT.txt", "ECP-INPUT.txt"),
+  };
+}
+
+// The steps run in the order of the files; the console lines of the water step come
+// before those of ECP-INPUT.txt.
+Case read_case(InputFiles& files, const CaseValues& values, Outputs& out) {
+  for (records::FreeFormReader* f : {&files.regions, &files.connections, &files.reactions, &files.gvalues, &files.ecp})
+    f->rewind();
+
+  Case c;
+  c.values = values;
+  c.files.regions = read_regions(files.regions, out.outputf);
+  derive_gas_values(c.files.regions);
+  c.files.connections = read_connections(files.connections, c.region_count(), out.outputf);
+  derive_water(c, out.console);
+  c.files.reactions = read_reactions(files.reactions, out.outputf);
+  c.files.gvalues = read_gvalues(files.gvalues, out.outputf);
+  c.files.ecp = read_ecp_setup(files.ecp, out);
+  derive_chemistry(c);
+  return c;
+}
+
+Case derive_case(CaseFiles files, const CaseValues& values, std::ostream& console) {
+  if (files.regions.empty()) throw records::InputError("RT-INPUT.txt: no regions");
+  Case c;
+  c.values = values;
+  c.files = std::move(files);
+  derive_gas_values(c.files.regions);
+  derive_water(c, console);
+  derive_chemistry(c);
+  return c;
+}
+
+}  // namespace radecp::input

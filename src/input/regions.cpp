@@ -1,0 +1,68 @@
+#include "input/regions.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "input/echo.hpp"
+#include "records/layout.hpp"
+
+namespace radecp::input {
+
+namespace {
+
+const records::Layout count_layout("(' RT-INPUT    REG ', I10)");
+const records::Layout header_layout(
+    "('#,RT, TEM, G2,SOV, QG3,QN3,QA3,VAL(14),VAL(15),VAL(16), "
+    "VAL(1),VAL(2),VAL(3),VAL(4),VAL(5),VAL(6),VAL(7),VAL(8),VAL(9),VAL(10)  ')");
+const records::Layout region_layout("(20E10.3)");
+
+// The 20 values of a region in file order.
+std::array<records::Target, 20> file_order(Region& g) {
+  auto& v = g.VAL;
+  return {&g.RT, &g.TEM, &g.G2, &g.SOV, &g.QG3, &g.QN3, &g.QA3, &v[14], &v[15], &v[16],
+          &v[1], &v[2],  &v[3], &v[4],  &v[5],  &v[6],  &v[7],  &v[8],  &v[9],  &v[10]};
+}
+
+// Both factors run in single precision: their float arithmetic is part of the result.
+float val11_factor(double val1) {
+  const float t = static_cast<float>(val1);
+  return std::pow(10.0f, 0.048f * std::exp(0.008f * (t - 150.0f)) - 3.01f);
+}
+
+float val12_factor(double val1) {
+  const float x = static_cast<float>(val1);
+  return std::pow(10.0f, 0.7f - 0.0079f * x);
+}
+
+}  // namespace
+
+std::vector<Region> read_regions(records::FreeFormReader& reader, std::ostream& outputf) {
+  int region_count = 0;
+  reader.read({&region_count});
+  records::write(outputf, count_layout, {region_count});
+  records::write(outputf, header_layout, {});
+  if (region_count < 1) reader.fail("no regions");
+
+  std::vector<Region> regions;
+  for (int r = 0; r < region_count; ++r) {
+    Region& g = regions.emplace_back();
+    const std::array<records::Target, 20> fields = file_order(g);
+    reader.read(fields);
+    echo(outputf, region_layout, fields);
+  }
+  return regions;
+}
+
+void derive_gas_values(std::vector<Region>& regions) {
+  for (Region& g : regions) {
+    auto& v = g.VAL;
+    v[11] = (v[9] * (v[7] - v[8])) * static_cast<double>(val11_factor(v[1]));
+    v[12] = (v[8] * v[10]) * static_cast<double>(val12_factor(v[1]));
+    v[7] *= 10000;
+    v[8] *= 10000;
+    v[9] *= 100;
+    v[10] *= 100;
+  }
+}
+
+}  // namespace radecp::input

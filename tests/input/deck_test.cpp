@@ -1,0 +1,155 @@
+// The three sample decks: run start and the first case read, against the recorded outputs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "input/capture.hpp"
+#include "input/connections.hpp"
+#include "input/ecp_setup.hpp"
+#include "input/gvalues.hpp"
+#include "input/reactions.hpp"
+#include "input/reader.hpp"
+#include "input/regions.hpp"
+#include "input/title.hpp"
+
+namespace radecp::input {
+namespace {
+
+const std::filesystem::path fixtures = RADECP_FIXTURES_DIR;
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct DeckRun {
+  testing::Captured cap;
+  TitleFile title;
+  Case first;
+};
+
+void start_deck(DeckRun& run, const std::filesystem::path& dir) {
+  records::FreeFormReader title = records::FreeFormReader::open(dir / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
+  run.title = read_title(title, run.cap.out);
+  InputFiles files = InputFiles::open(dir);
+  run.first = read_case(files, run.title.cases.at(0), run.cap.out);
+}
+
+class Deck : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Deck, EchoesMatchTheRecordedOutputs) {
+  const std::filesystem::path dir = fixtures / GetParam();
+  DeckRun run;
+  ASSERT_NO_THROW(start_deck(run, dir));
+  EXPECT_EQ(run.cap.outputf.str(), contents(dir / "expected-outputf.txt"));
+  EXPECT_EQ(run.cap.regall3.str(), contents(dir / "expected-regall3.txt"));
+  EXPECT_EQ(run.cap.console.str(), contents(dir / "expected-console.txt"));
+  EXPECT_EQ(run.cap.regall1.str(), run.cap.regall2.str());
+  EXPECT_EQ(run.cap.regall1.str(), contents(dir / "expected-outputf.txt").substr(0, 88));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, Deck, ::testing::Values("tiny", "bwr", "pwr"));
+
+TEST(TinyDeck, DerivedCase) {
+  DeckRun run;
+  start_deck(run, fixtures / "tiny");
+  const Case& c = run.first;
+  std::vector<Name> names;
+  for (const char* s : {"H+", "H2O2", "e-", "H", "OH", "HO2", "OH-", "O2", "H2", "H2O"}) names.push_back(Name::of(s));
+  EXPECT_EQ(c.species_names, names);
+  EXPECT_EQ(c.species_count, 10);
+  EXPECT_EQ(c.species_h.size(), 12u);
+  EXPECT_EQ(c.gvalue_gamma[3], 1.4298);  // H
+  EXPECT_EQ(c.gvalue_alpha[2], 0.4);     // e-
+  EXPECT_EQ(c.gvalue_neutron[7], 0.0);   // O2 has no line
+
+  ASSERT_EQ(c.initial_conc.size(), 2u);
+  EXPECT_EQ(c.initial_conc[0][9], c.water_molarity[0]);
+  EXPECT_EQ(c.initial_conc[0][7], c.chemistry.o2_conc);
+  EXPECT_EQ(c.initial_conc[0][8], c.chemistry.h2_conc);
+  EXPECT_EQ(c.initial_conc[1][8], 0.0);
+  EXPECT_EQ(c.initial_conc[1].size(), 12u);
+
+  // Both regions are at 558 K: every constant is as given, except the reverse of
+  // reaction 1 and the forward of reaction 2.
+  ASSERT_EQ(c.fk.size(), 2u);
+  for (std::size_t i = 2; i < c.files.reactions.size(); ++i) {
+    EXPECT_EQ(c.fk[1][i], c.files.reactions[i].FK0);
+    EXPECT_EQ(c.rk[1][i], c.files.reactions[i].RK0);
+  }
+  EXPECT_EQ(c.rk[0][0], (c.fk[0][0] * c.ion_product[0]) / c.water_molarity[0]);
+  EXPECT_GT(c.fk[0][1], c.fk[1][1]);  // SOV 100 against 8
+
+  // The steam start value that the circuit takes from the last region.
+  EXPECT_NEAR(c.files.regions[1].VAL[12], 1.957944e-10, 5e-17);
+  EXPECT_EQ(c.files.regions[0].VAL[7], 1.0);
+}
+
+TEST(TinyDeck, EveryCaseRereadsTheFilesFromTheTop) {
+  const std::filesystem::path dir = fixtures / "tiny";
+  testing::Captured cap;
+  InputFiles files = InputFiles::open(dir);
+  const Case first = read_case(files, {0, 0, 200, 20, 0, 0}, cap.out);
+  const std::string echo = cap.outputf.str();
+  const Case second = read_case(files, {0, 0, 100, 20, 0, 0}, cap.out);
+  EXPECT_EQ(cap.outputf.str(), echo + echo);
+  EXPECT_EQ(second.files.regions[0].VAL, first.files.regions[0].VAL);  // the rescaling does not compound
+  EXPECT_EQ(second.fk, first.fk);
+  EXPECT_EQ(second.chemistry.o2_conc * 2, first.chemistry.o2_conc);
+}
+
+// derive_case gives the same case from the files held in memory.
+TEST(TinyDeck, DeriveCaseMatchesReadCase) {
+  const std::filesystem::path dir = fixtures / "tiny";
+  const CaseValues values{1000, 2, 200, 20, 100, 50};
+  testing::Captured read_cap;
+  InputFiles files = InputFiles::open(dir);
+  const Case read = read_case(files, values, read_cap.out);
+
+  files = InputFiles::open(dir);
+  testing::Captured sink;
+  CaseFiles raw;
+  raw.regions = read_regions(files.regions, sink.outputf);
+  raw.connections = read_connections(files.connections, 2, sink.outputf);
+  raw.reactions = read_reactions(files.reactions, sink.outputf);
+  raw.gvalues = read_gvalues(files.gvalues, sink.outputf);
+  raw.ecp = read_ecp_setup(files.ecp, sink.out);
+  std::ostringstream console;
+  const Case derived = derive_case(raw, values, console);
+
+  EXPECT_EQ(console.str() + " IECPE\n", read_cap.console.str());
+  EXPECT_EQ(derived.files.regions[1].VAL, read.files.regions[1].VAL);
+  EXPECT_EQ(derived.water_density, read.water_density);
+  EXPECT_EQ(derived.ion_product, read.ion_product);
+  EXPECT_EQ(derived.ion_product_293, read.ion_product_293);
+  EXPECT_EQ(derived.chemistry.boron_conc, read.chemistry.boron_conc);
+  EXPECT_EQ(derived.species_names, read.species_names);
+  EXPECT_EQ(derived.species_charge, read.species_charge);
+  EXPECT_EQ(derived.gvalue_neutron, read.gvalue_neutron);
+  EXPECT_EQ(derived.initial_conc, read.initial_conc);
+  EXPECT_EQ(derived.fk, read.fk);
+  EXPECT_EQ(derived.rk, read.rk);
+}
+
+TEST(DeriveCase, NoRegionsIsAnInputError) {
+  std::ostringstream console;
+  const std::string error = testing::input_error_of([&] { derive_case(CaseFiles{}, {}, console); });
+  EXPECT_NE(error.find("RT-INPUT.txt"), std::string::npos) << error;
+}
+
+TEST(InputFilesOpen, MissingFileFailsAtItsFirstRead) {
+  testing::Captured cap;
+  InputFiles files = InputFiles::open(fixtures / "no-such-deck");
+  const std::string error = testing::input_error_of([&] { read_case(files, {}, cap.out); });
+  EXPECT_NE(error.find("RT-INPUT.txt"), std::string::npos) << error;
+  EXPECT_EQ(cap.outputf.str(), "");
+}
+
+}  // namespace
+}  // namespace radecp::input
