@@ -1,0 +1,60 @@
+#pragma once
+// Partial current densities of the electrode reactions on a grid of trial potentials,
+// and the mixed potential at which their sum changes sign.
+
+#include <array>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "input/case.hpp"
+
+namespace radecp::ecp {
+
+inline constexpr int grid_points = 150;
+using PotentialGrid = std::array<double, grid_points>;
+
+// Trial potentials (V): -1.0 plus 1, 2, .. 150 single-precision steps of 0.01.
+const PotentialGrid& potential_grid();
+
+// x to an integer power by repeated squaring.
+double ipow(double x, int exponent);
+
+// Raises every concentration below the floor to the floor.
+void apply_conc_floor(std::span<double> conc);
+
+// Position of the grid point m below which the total current crosses zero, as the scan
+// marks it: the last point whose current has the opposite sign of the reference.
+// -1 when no point is marked.
+int crossing_point(std::span<const double> total);
+
+// The zero of the line through the grid points m - 1 and m; NaN when m < 1.
+double mixed_potential(const PotentialGrid& grid, std::span<const double> total, int m);
+
+struct Currents {
+  std::vector<std::array<double, 4>> factors;  // per reaction: c1, c2, c3, c4
+  std::vector<double> eq_potential;            // per reaction, V
+  std::vector<double> partial;                 // reaction k at grid point p: [k * grid_points + p]
+  std::array<double, grid_points> total{};
+  int crossing = -1;  // the grid point m, or -1
+  double ecp = 0;     // V; NaN when the scan marks no point or only the first
+
+  bool has_crossing() const { return crossing >= 1; }
+};
+
+struct ElectrodeConditions {
+  double temperature = 0;  // K
+  double solubility = 0;   // mol/L, the dissolution reaction's concentration
+  double HHOXD1 = 0, HHBND1 = 0;
+};
+
+// Raises ecp_conc[0 .. ecp_species_count - 1] to the floor, then evaluates every reaction.
+// Species numbers of the reactions index ecp_conc (from 1) and must lie within it.
+Currents currentdns(const ElectrodeConditions& conditions, std::span<const input::ElectrodeReaction> reactions,
+                    std::span<double> ecp_conc, int ecp_species_count);
+
+// The records of the currents; conc is the floored ECP concentrations.
+void write_currents(std::ostream& os, std::span<const double> conc, std::span<const input::ElectrodeReaction> reactions,
+                    const Currents& currents);
+
+}  // namespace radecp::ecp

@@ -1,0 +1,151 @@
+#include "ecp/ecpcal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ecp/ecp_fixture.hpp"
+#include "records/freeform.hpp"
+
+namespace radecp::ecp {
+namespace {
+
+using testing::CapturedOutputs;
+using testing::lines_of;
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+// The caller's table before the region: a stale value for "Cr" (below the floor) and
+// the solubility left by the previous region in the last entry.
+std::vector<double> stale_table() {
+  std::vector<double> t(50, 0.0);
+  t[3] = 2.5e-20;
+  t[5] = 1.0e-8;
+  return t;
+}
+
+TEST(Ecpcal, RecordsOfOneRegion) {
+  const input::Case c = testing::small_case();
+  const std::vector<double> state = testing::small_state();
+  std::vector<double> table = stale_table();
+  CapturedOutputs o;
+  const integrator::DataSt datast{2.5, 0, 0, 3, 0, 0};
+  const double ecp = ecpcal(c, 0, state, table, datast, {1, 1, 5}, o.out);
+
+  EXPECT_EQ(o.regall3.str(), file_text(RADECP_ECP_TEST_DATA "/region_records.txt"));
+  EXPECT_EQ(o.console.str(), " checkpoint3-3\n checkpoint3-4\n");
+  EXPECT_EQ(o.diagnostics.str(), "");
+  EXPECT_EQ(ecp, -0.4119900734800224);
+  // The floor and the solubility stay in the caller's table.
+  EXPECT_EQ(table[3], static_cast<double>(1e-15f));
+  EXPECT_EQ(table[5], 2.4097381136262034e-08);
+}
+
+TEST(Ecpcal, GatherRefreshesMatchedNamesAndEndsWithTheSolubility) {
+  input::Case c = testing::small_case();
+  // "O2" twice in the state; the last ECP name is a species of the state.
+  c.species_count = 6;
+  c.species_names = testing::names({"H+", "O2", "H2", "H2O", "OH-", "O2"});
+  c.files.ecp.IECPE = testing::names({"O2", "H2", "H+", "Cr", "H2O", "OH-"});
+  const std::vector<double> state = {3.1e-6, 1.2e-6, 8.0e-6, 41.5, 2.0e-6, 7.0e-6, 0, 0, 0, 0, 41.5, 0};
+  std::vector<double> table = stale_table();
+  table[3] = 2.0e-3;
+  CapturedOutputs o;
+  ecpcal(c, 0, state, table, {2.5, 0, 0, 3, 0, 0}, {1, 1, 5}, o.out);
+
+  EXPECT_EQ(table[0], 7.0e-6);  // the last "O2" of the state
+  EXPECT_EQ(table[3], 2.0e-3);  // no species "Cr": the old value stays
+  const auto lines = lines_of(o.regall3.str());
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "   3,,,  0.25E+01,  0.70E-05,  0.80E-05,  0.31E-05,  0.20E-02,  0.42E+02,  0.20E-05,");
+  EXPECT_EQ(lines[7], "   3,,,  0.25E+01,  0.70E-05,  0.80E-05,  0.31E-05,  0.20E-02,  0.42E+02,  0.24E-07,");
+  EXPECT_EQ(table[5], 2.4097381136262034e-08);  // the solubility of the region, as in the records test
+}
+
+TEST(Ecpcal, NoSignChangeGivesNaNAndOneDiagnostic) {
+  input::Case c = testing::small_case();
+  c.files.ecp.reactions = {c.files.ecp.reactions[2]};  // dissolution only: negative everywhere
+  std::vector<double> table = stale_table();
+  CapturedOutputs o;
+  const double ecp = ecpcal(c, 0, testing::small_state(), table, {2.5, 0, 0, 5, 0, 0}, {2, 3, 10}, o.out);
+
+  EXPECT_TRUE(std::isnan(ecp));
+  EXPECT_EQ(o.diagnostics.str(),
+            "radecp: case 2, iteration 3, region 5: the total current does not change sign on the potential grid; "
+            "corrosion potential set to NaN\n");
+  const auto lines = lines_of(o.regall3.str());
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[10], "Current density,");
+  EXPECT_EQ(lines[11], "  -0.877E+00,         NaN,");
+}
+
+TEST(Ecpcal, SpeciesNumberBeyondTheTableIsAnInputError) {
+  input::Case c = testing::small_case();
+  c.files.ecp.reactions[1].IECPP2 = -51;
+  std::vector<double> table(50, 0.0);
+  CapturedOutputs o;
+  EXPECT_THROW(ecpcal(c, 0, testing::small_state(), table, {}, {}, o.out), records::InputError);
+}
+
+TEST(Ecpcal, ShortTableGrowsToTheSpeciesList) {
+  const input::Case c = testing::small_case();
+  std::vector<double> table(2, 0.0);
+  CapturedOutputs o;
+  ecpcal(c, 0, testing::small_state(), table, {}, {}, o.out);
+  ASSERT_EQ(table.size(), 6u);
+  EXPECT_EQ(table[2], 3.1e-6);
+}
+
+// The set-up of the tiny deck with region 1 of its first passage, as its reference
+// records show them (rounded to three digits).
+input::Case tiny_region() {
+  input::Case c;
+  c.species_count = 10;
+  c.species_names = testing::names({"H+", "OH-", "H2O", "H2O2", "O2", "e-", "OH", "H", "HO2", "H2"});
+  input::Region region;
+  region.TEM = 558.0;
+  c.files.regions = {region};
+  c.ion_product = {5.0e-12};
+  c.ion_product_293 = 6.66e-15;
+  input::EcpSetup& e = c.files.ecp;
+  e.IECPE = testing::names({"H2", "O2", "H2O2", "H+", "OH-", "H2O", "Fe"});
+  e.reactions = {
+      {2, 0, 5, 0, 1, 0, 4, 0, 1.0e-6, 0.125, 4, -0.1801}, {3, 0, 5, 0, 1, 0, 2, 0, 1.0e-6, 0.25, 2, 0.3499},
+      {-1, 0, 1, 5, 1, 0, 2, 2, 1.0e-7, 0.25, 2, -1.3790}, {6, 0, 1, 5, 1, 0, 1, 2, 1.0e-11, 0.25, 2, -1.3790},
+      {0, 7, 0, 0, 0, 1, 0, 0, 1.0e-6, 0.25, 2, -0.4500},
+  };
+  e.rows = testing::three_rows();
+  e.ISOLP = 3;
+  e.AAH0 = Name::of("H+");
+  e.HHOXD1 = 1.0e-4;
+  e.HHBND1 = 2.0e-4;
+  return c;
+}
+
+TEST(Ecpcal, TinyDeckRegionHasTheReferenceShape) {
+  const std::vector<double> state = {0.225e-5, 0.225e-5, 41.2, 0.954e-6, 0.245e-5, 0, 0,    0,
+                                     0,        0.471e-5, 0,    0,        0,        0, 41.2, 0};
+  std::vector<double> table(50, 0.0);
+  CapturedOutputs o;
+  const double ecp = ecpcal(tiny_region(), 0, state, table, {1.0, 0, 0, 1, 0, 0}, {1, 1, 2}, o.out);
+
+  const auto lines = lines_of(o.regall3.str());
+  ASSERT_EQ(lines.size(), 1u + 6u + 1u + 1u + 5u + 1u + 1u + 150u);
+  EXPECT_EQ(lines[2], "    2,    3,    4,");
+  EXPECT_EQ(lines[14], "Current density,");
+  EXPECT_EQ(lines[15], "   0.290E+00,   0.642E+00,  -0.459E+00,  -0.459E+00,  -0.873E+00,   0.104E+00,");
+  EXPECT_EQ(lines[16].substr(0, 52), "  -0.990E+00,   0.708E+00,   0.189E+00,   0.368E-01,");
+  EXPECT_NEAR(ecp, 0.1041, 2e-4);
+}
+
+}  // namespace
+}  // namespace radecp::ecp
