@@ -1,0 +1,70 @@
+#include "driver/case_setup.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "records/freeform.hpp"
+
+namespace radecp::driver {
+
+namespace {
+
+// Position of the last species named name, or -1.
+int last_match(const input::Case& data, const Name& name) {
+  int found = -1;
+  for (int j = 0; j < data.species_count; ++j) {
+    if (data.species_names[j] == name) found = j;
+  }
+  return found;
+}
+
+std::string trimmed(const Name& name) {
+  std::string text(name.view());
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace
+
+SpeciesIndex find_species(const input::Case& data) {
+  const std::array<Name, 4> wanted{Name::of("H2"), Name::of("O2"), Name::of("H2O2"), Name::of("H2O")};
+  std::array<int, 4> found{};
+  std::string missing;
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    found[k] = last_match(data, wanted[k]);
+    if (found[k] < 0) missing += (missing.empty() ? "\"" : ", \"") + trimmed(wanted[k]) + "\"";
+  }
+  if (!missing.empty()) {
+    throw records::InputError("REACTIONk-A.txt: the species list lacks " + missing +
+                              "; the circuit calculation needs \"H2\", \"O2\", \"H2O2\" and \"H2O\"");
+  }
+  return {found[0], found[1], found[2], found[3]};
+}
+
+std::vector<Name> state_names(const input::Case& data) {
+  std::vector<Name> names(data.species_names.begin(), data.species_names.begin() + data.species_count);
+  names.insert(names.end(), input::extra_state_names.begin(), input::extra_state_names.end());
+  return names;
+}
+
+void load_initial_state(const input::Case& data, ConcTable& c) {
+  const auto n = static_cast<std::size_t>(data.species_count);
+  const auto regions = static_cast<std::size_t>(data.region_count());
+  std::size_t width = std::max(min_state_columns, n + input::extra_state_names.size());
+  if (!c.empty()) width = std::max(width, c.front().size());
+  if (c.size() < regions) c.resize(regions);
+  for (std::vector<double>& row : c) row.resize(width, 0.0);
+
+  for (std::size_t r = 0; r < regions; ++r) {
+    const std::vector<double>& initial = data.initial_conc[r];
+    std::copy_n(initial.begin(), std::min(initial.size(), n + 2), c[r].begin());
+    // A non-finite gas amount, water or steam carried over from an earlier case starts at 0.
+    for (std::size_t j = n + 2; j < n + 6; ++j) {
+      if (!std::isfinite(c[r][j])) c[r][j] = 0.0;
+    }
+  }
+}
+
+}  // namespace radecp::driver

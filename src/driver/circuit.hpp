@@ -1,0 +1,92 @@
+#pragma once
+// The circuit iteration of one case: passages over the regions in the order of their
+// numbers, mixing of each outlet into the downstream inlets, loop closure into
+// region 1 and the convergence test on H2O2, O2 and H2.
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "chemistry/gas.hpp"
+#include "chemistry/mechanism.hpp"
+#include "driver/records.hpp"
+#include "ecp/ecpcal.hpp"
+#include "input/case.hpp"
+#include "input/title.hpp"
+#include "integrator/datast.hpp"
+#include "integrator/vorn.hpp"
+#include "integrator/workspace.hpp"
+#include "records/outputs.hpp"
+
+namespace radecp::driver {
+
+// Concentrations per region (rows) and state (columns), mol/L: the outlet of each
+// region once it has been calculated.
+using ConcTable = std::vector<std::vector<double>>;
+
+// Positions (0-based) of the species the circuit reads by name.
+struct SpeciesIndex {
+  int h2 = 0, o2 = 0, h2o2 = 0, h2o = 0;
+};
+
+// The physics of one region: its integration and its corrosion potential.
+struct RegionModel {
+  std::function<void(const input::Case&, const chemistry::Mechanism&, const integrator::RegionSetup&,
+                     const integrator::PassageInfo&, chemistry::GasRel&, std::span<double>, double&,
+                     integrator::Workspace&, integrator::DataSt&, Outputs&)>
+      integrate = integrator::vorn;
+  std::function<double(const input::Case&, int, std::span<const double>, std::vector<double>&,
+                       const integrator::DataSt&, const integrator::PassageInfo&, Outputs&)>
+      potential = ecp::ecpcal;
+};
+
+// One case as the circuit sees it.
+struct CircuitCase {
+  const input::Case& data;
+  std::span<const Name> state_names;  // the species, then the six extra state names
+  SpeciesIndex species;
+  int case_number = 0;  // 1-based
+  int iteration_limit = 0;
+};
+
+// What the circuit changes and what outlives it: the outlets and the concentrations of
+// the corrosion-potential species.
+struct CircuitTables {
+  ConcTable& c;
+  std::vector<double>& ecp_conc;
+};
+
+// Runs the passages of the case until H2O2, O2 and H2 at the loop closure settle, the
+// iteration limit is reached, or nothing flows into region 1. c must hold a row of at
+// least state_count entries per region; row 0 is the inlet of the first passage.
+void run_circuit(const CircuitCase& circuit, const input::Title& title, CircuitTables tables, const RegionModel& model,
+                 Outputs& out);
+
+// The region-level values of region r (0-based) handed to the region calculation.
+integrator::RegionSetup region_setup(const input::Case& data, int r);
+
+// The state with which region r starts: the inlet, with H2O at the region's water
+// concentration and "water" and "steam" from VAL(11) and VAL(12) of the last region.
+void region_start_state(const input::Case& data, std::span<const Name> state_names, int r,
+                        std::span<const double> inlet, std::span<double> conc);
+
+// The inlet of region dst (0-based) mixed from the stored outlets of the connections
+// into it. A hydrogen injection adds injected_h2_conc to the stored outlet in c itself.
+void mix_inlet(const input::Case& data, int dst, int h2_index, ConcTable& c, std::span<double> inlet);
+
+// The loop-closure mix into region 1; false when no connection leads into region 1.
+bool close_loop(const input::Case& data, const ConcTable& c, std::span<double> inlet);
+
+// Values at or below 1e-40, negative ones included, become 0; NaN stays.
+void clip(std::span<double> values);
+
+// |1 - after / before| per quantity; 1.0 where the previous value is exactly zero.
+Triple relative_errors(const Triple& before, const Triple& after);
+
+// Every change at or below the tolerance; NaN never converges.
+bool converged(const Triple& error, double tolerance);
+
+// A non-finite state entry or a liquid concentration below -1e-9 mol/L.
+bool diverged(std::span<const double> state, int species_count);
+
+}  // namespace radecp::driver

@@ -1,0 +1,78 @@
+#include "driver/run.hpp"
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "driver/run_case.hpp"
+#include "input/reader.hpp"
+#include "input/title.hpp"
+#include "records/freeform.hpp"
+
+namespace radecp::driver {
+
+namespace {
+
+struct OutputFiles {
+  std::ofstream regall1, outputf, regall3, regall2;
+
+  void flush() {
+    regall1.flush();
+    outputf.flush();
+    regall3.flush();
+    regall2.flush();
+  }
+};
+
+// Opens the four output files from their beginning; returns the name of one that
+// cannot be opened.
+std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files) {
+  // Two of the names begin with a blank that is part of the name on disk.
+  const std::array<std::pair<std::ofstream*, const char*>, 4> outputs{{{&files.regall1, "REGALL1.DAT"},
+                                                                       {&files.outputf, " OUTPUTF.DAT"},
+                                                                       {&files.regall3, "REGALL3.DAT"},
+                                                                       {&files.regall2, " REGALL2.DAT"}}};
+  for (const auto& [file, name] : outputs) {
+    file->open(folder / name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!*file) return (folder / name).string();
+  }
+  return std::nullopt;
+}
+
+void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
+               const RegionModel& model) {
+  const input::TitleFile title = input::read_title(title_reader, out);
+  RunState state;
+  int case_number = 0;
+  for (const input::CaseValues& values : title.cases) {
+    const input::Case data = input::read_case(inputs, values, out);
+    run_case(data, ++case_number, title.iteration_limit, title.title, state, out, model);
+  }
+}
+
+}  // namespace
+
+int run(const std::filesystem::path& folder, std::ostream& console, std::ostream& diagnostics,
+        const RegionModel& model) {
+  OutputFiles files;
+  try {
+    records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
+    input::InputFiles inputs = input::InputFiles::open(folder);
+    if (const auto failed = open_outputs(folder, files)) {
+      diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
+      return 2;
+    }
+    Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
+    run_cases(title_reader, inputs, out, model);
+    files.flush();
+    return 0;
+  } catch (const records::InputError& error) {
+    files.flush();
+    console.flush();
+    diagnostics << "radecp: " << error.what() << '\n';
+    return 2;
+  }
+}
+
+}  // namespace radecp::driver
