@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the program and runs it on an example deck
-# (default: tiny) in a scratch folder, leaving the four output files there.
+# (default: bwr) in a scratch folder, leaving the four output files there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deck=${1:-tiny}
+deck=${1:-bwr}
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)" --target radecp
