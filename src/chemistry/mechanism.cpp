@@ -1,5 +1,7 @@
 #include "chemistry/mechanism.hpp"
 
+#include <algorithm>
+
 namespace radecp::chemistry {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 const Name none_name = Name::of("NONE");
 const Name water_name = Name::of("H2O");
 
-// Last species whose name equals the place's name, or no_species.
+// Last species whose name equals the given name, or no_species.
 int find_species(const input::Case& c, const Name& name) {
   int found = no_species;
   for (int i = 0; i < c.species_count; ++i)
@@ -15,14 +17,29 @@ int find_species(const input::Case& c, const Name& name) {
   return found;
 }
 
-Side make_side(const std::array<Name, 3>& names, const std::array<double, 3>& multiplicity,
-               const input::Case& c) {
+// One side of a reaction: the places with their species and exponents.
+struct Side {
+  std::array<int, 3> species{};
+  std::array<double, 3> exponent{};
+  std::array<std::array<bool, 3>, 3> included{};  // [form - 1][place]
+
+  Factor factor(std::size_t place) const {
+    return {species[place], exponent[place], power_kind(exponent[place])};
+  }
+  // The factors of form `form` in place order, leaving out place `skip` (3: none).
+  Factors factors(int form, std::size_t skip = 3) const {
+    Factors f;
+    for (std::size_t p = 0; p < 3; ++p)
+      if (p != skip && included[static_cast<std::size_t>(form - 1)][p]) f.add(factor(p));
+    return f;
+  }
+};
+
+Side make_side(const std::array<Name, 3>& names, const std::array<double, 3>& multiplicity, const input::Case& c) {
   Side side;
   for (std::size_t p = 0; p < 3; ++p) {
     side.species[p] = find_species(c, names[p]);
     side.exponent[p] = multiplicity[p];
-    side.kind[p] = power_kind(multiplicity[p]);
-    side.derivative_kind[p] = power_kind(multiplicity[p] - 1.0);
   }
   const bool none2 = names[1] == none_name;
   const bool none3 = names[2] == none_name;
@@ -33,19 +50,41 @@ Side make_side(const std::array<Name, 3>& names, const std::array<double, 3>& mu
   return side;
 }
 
-// Terms of one pass: species i in `place` of reaction j, species first, then reactions.
-Pass make_pass(const input::Case& c, bool species_on_reactant_side, std::size_t place, bool reverse, int form,
-               bool multiplicity_from_reactants, std::size_t multiplicity_place) {
+PassTerm make_term(int species, int reaction, double multiplicity, const Side& side, int form, int species_count,
+                   int water) {
+  PassTerm t;
+  t.species = species;
+  t.reaction = reaction;
+  t.multiplicity = multiplicity;
+  t.rate = side.factors(form);
+  for (std::size_t q = 0; q < 3; ++q) {
+    const int column = side.species[q];
+    if (column == no_species) continue;
+    Derivative& d = t.derivatives[static_cast<std::size_t>(t.derivative_count++)];
+    d.entry = static_cast<std::size_t>(species) + static_cast<std::size_t>(species_count) * static_cast<std::size_t>(column);
+    d.water = species == water || column == water;
+    d.exponent = side.exponent[q];
+    d.power = {column, side.exponent[q] - 1.0, power_kind(side.exponent[q] - 1.0)};
+    d.others = side.factors(std::max(form, static_cast<int>(q) + 1), q);
+  }
+  return t;
+}
+
+// The terms of one pass: species i in place `place` of the reactant (or product) names
+// of reaction j, species first, then reactions; the rate is that of `side_is_reverse`
+// in form `form`, with the multiplicity of place `place` on the species' own side.
+Pass make_pass(const input::Case& c, const std::vector<std::array<Side, 2>>& sides, bool species_on_reactants,
+               std::size_t place, bool reverse, int form, int water) {
   Pass pass;
   pass.reverse = reverse;
-  pass.form = form;
   for (int i = 0; i < c.species_count; ++i) {
     for (int j = 0; j < c.reaction_count(); ++j) {
       const input::Reaction& r = c.files.reactions[static_cast<std::size_t>(j)];
-      const Name& name = species_on_reactant_side ? r.F[place] : r.R[place];
+      const Name& name = species_on_reactants ? r.F[place] : r.R[place];
       if (!(name == c.species_names[static_cast<std::size_t>(i)])) continue;
-      const double m = multiplicity_from_reactants ? r.FN[multiplicity_place] : r.RN[multiplicity_place];
-      pass.terms.push_back({i, j, m});
+      const double m = species_on_reactants ? r.FN[place] : r.RN[place];
+      const Side& side = sides[static_cast<std::size_t>(j)][reverse ? 1 : 0];
+      pass.terms.push_back(make_term(i, j, m, side, form, c.species_count, water));
     }
   }
   return pass;
@@ -58,19 +97,19 @@ Mechanism build_mechanism(const input::Case& c) {
   m.species_count = c.species_count;
   m.reaction_count = c.reaction_count();
   m.water_index = find_species(c, water_name);
-  for (const input::Reaction& r : c.files.reactions)
-    m.reactions.push_back({make_side(r.F, r.FN, c), make_side(r.R, r.RN, c)});
+  std::vector<std::array<Side, 2>> sides;  // per reaction: forward (reactants), reverse (products)
+  for (const input::Reaction& r : c.files.reactions) sides.push_back({make_side(r.F, r.FN, c), make_side(r.R, r.RN, c)});
 
   for (std::size_t p = 0; p < 3; ++p) {
     const int form = static_cast<int>(p) + 1;
     // Loss: a reactant is consumed by the forward rate of its own form, a product by
     // the reverse rate.
-    m.loss_passes[p] = make_pass(c, true, p, false, form, true, p);
-    m.loss_passes[p + 3] = make_pass(c, false, p, true, form, false, p);
+    m.loss_passes[p] = make_pass(c, sides, true, p, false, form, m.water_index);
+    m.loss_passes[p + 3] = make_pass(c, sides, false, p, true, form, m.water_index);
     // Production: a product is formed by the forward rate, a reactant by the reverse
     // rate, both in form 1.
-    m.production_passes[p] = make_pass(c, false, p, false, 1, false, p);
-    m.production_passes[p + 3] = make_pass(c, true, p, true, 1, true, p);
+    m.production_passes[p] = make_pass(c, sides, false, p, false, 1, m.water_index);
+    m.production_passes[p + 3] = make_pass(c, sides, true, p, true, 1, m.water_index);
   }
   return m;
 }

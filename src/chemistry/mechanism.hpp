@@ -2,14 +2,13 @@
 // The reaction set of a case, indexed once per case for the rate loops.
 //
 // A reaction's rate is evaluated on one side: the forward rate over its reactant
-// places, the reverse rate over its product places. Each side keeps, per place, the
-// state position of the species named there and its multiplicity (also the exponent
-// of the rate law), and which places each of the three rate forms includes.
+// places, the reverse rate over its product places, with the multiplicity of each place
+// as its exponent. Three rate forms differ in which places they include.
 //
 // The loss and production rates are sums over six passes each; a pass visits every
 // species and, for each, every reaction in which the species sits in the pass's place.
-// The (species, reaction) pairs of each pass are listed here in that visiting order, so
-// the rate loops add their terms in the same order as a scan by name would.
+// The terms of each pass are listed here in that visiting order, so the rate loops add
+// them in the same order as a scan by name would, each with its factors resolved once.
 
 #include <array>
 #include <vector>
@@ -30,28 +29,44 @@ constexpr PowerKind power_kind(double exponent) {
   return PowerKind::general;
 }
 
-struct Side {
-  std::array<int, 3> species{no_species, no_species, no_species};  // state position per place
-  std::array<double, 3> exponent{};                                 // multiplicity per place
-  std::array<PowerKind, 3> kind{};                                  // of exponent
-  std::array<PowerKind, 3> derivative_kind{};                       // of exponent - 1
-  std::array<std::array<bool, 3>, 3> included{};                    // [form - 1][place]
+// One concentration factor x^e of a rate term.
+struct Factor {
+  int species = no_species;  // state position; no_species stands for a concentration of 0
+  double exponent = 0;
+  PowerKind kind = PowerKind::unity;
 };
 
-struct ReactionSides {
-  Side forward;  // reactant places, rate constant fk
-  Side reverse;  // product places, rate constant rk
+// The factors of a product that need a multiplication, in place order (x^0 = 1 is left out).
+struct Factors {
+  std::array<Factor, 3> items{};
+  int count = 0;
+  void add(const Factor& f) {
+    if (f.kind != PowerKind::unity) items[static_cast<std::size_t>(count++)] = f;
+  }
 };
 
+// The derivative of a term with respect to the species in one place Q:
+// ((m * K) * eQ) * xQ^(eQ - 1), times the other places of form max(P, Q).
+struct Derivative {
+  std::size_t entry = 0;  // position (i, k) in the Jacobian: i + species_count * k
+  bool water = false;     // i or k is the species "H2O"
+  double exponent = 0;    // eQ
+  Factor power;           // xQ^(eQ - 1)
+  Factors others;
+};
+
+// One term m * K * powers of a pass: species i in the pass's place of a reaction.
 struct PassTerm {
-  int species;          // row of the term
-  int reaction;
-  double multiplicity;  // m of the term m * K * powers
+  int species = 0;  // row of the term
+  int reaction = 0;
+  double multiplicity = 0;
+  Factors rate;  // the powers of the pass's rate form
+  std::array<Derivative, 3> derivatives{};
+  int derivative_count = 0;
 };
 
 struct Pass {
-  bool reverse = false;  // rate side: reverse (rk, products) or forward (fk, reactants)
-  int form = 1;          // rate form 1, 2 or 3
+  bool reverse = false;  // reverse rate (rk, product places) or forward rate (fk, reactant places)
   std::vector<PassTerm> terms;
 };
 
@@ -59,7 +74,6 @@ struct Mechanism {
   int species_count = 0;
   int reaction_count = 0;
   int water_index = no_species;  // the species named "H2O"
-  std::vector<ReactionSides> reactions;
   std::array<Pass, 6> loss_passes;        // dreaction / ddreaction
   std::array<Pass, 6> production_passes;  // greaction / dgreaction
 };

@@ -6,74 +6,49 @@ namespace radecp::chemistry {
 
 namespace {
 
-double power(double x, double exponent, PowerKind kind) {
-  switch (kind) {
-    case PowerKind::one: return x;
-    case PowerKind::unity: return 1.0;
-    case PowerKind::general: break;
-  }
-  return std::pow(x, exponent);
+double power(const Factor& f, std::span<const double> conc) {
+  // A place whose name is no species counts as concentration 0.
+  const double x = f.species == no_species ? 0.0 : conc[static_cast<std::size_t>(f.species)];
+  return f.kind == PowerKind::one ? x : std::pow(x, f.exponent);
 }
 
-// Concentration of the species in a place; a place whose name is no species counts as 0.
-double place_conc(const Side& side, std::size_t place, std::span<const double> conc) {
-  const int s = side.species[place];
-  return s == no_species ? 0.0 : conc[static_cast<std::size_t>(s)];
+// Multiplies by the factors one at a time, in place order: the order is part of the result.
+double times(double value, const Factors& factors, std::span<const double> conc) {
+  for (int f = 0; f < factors.count; ++f) value *= power(factors.items[static_cast<std::size_t>(f)], conc);
+  return value;
 }
 
-const Side& side_of(const Mechanism& m, const Pass& pass, int reaction) {
-  const ReactionSides& r = m.reactions[static_cast<std::size_t>(reaction)];
-  return pass.reverse ? r.reverse : r.forward;
+// The rate constant of a term, or nothing when a reverse constant is zero: a reverse
+// term is then not evaluated at all (NaN counts as non-zero).
+bool constant_of(const RateConstants& k, const Pass& pass, const PassTerm& t, double& constant) {
+  const auto j = static_cast<std::size_t>(t.reaction);
+  constant = pass.reverse ? k.rk[j] : k.fk[j];
+  return !(pass.reverse && constant == 0.0);
 }
 
-double constant_of(const RateConstants& k, const Pass& pass, int reaction) {
-  const auto j = static_cast<std::size_t>(reaction);
-  return pass.reverse ? k.rk[j] : k.fk[j];
-}
-
-// A reverse term is evaluated only when its constant is not zero (NaN counts as non-zero).
-bool skipped(const Pass& pass, double constant) { return pass.reverse && constant == 0.0; }
-
-// Adds m * K * x1^e1 * x2^e2 * x3^e3 over the places of the pass's form. The product is
-// formed left to right in place order, starting with m * K: the order is part of the result.
-void add_rates(const Mechanism& m, const RateConstants& k, std::span<const double> conc, const Pass& pass,
-               std::span<double> out) {
+// Adds (m * K) * x1^e1 * x2^e2 * x3^e3 over the places of the pass's rate form.
+void add_rates(const RateConstants& k, std::span<const double> conc, const Pass& pass, std::span<double> out) {
   for (const PassTerm& t : pass.terms) {
-    const double constant = constant_of(k, pass, t.reaction);
-    if (skipped(pass, constant)) continue;
-    const Side& side = side_of(m, pass, t.reaction);
-    const auto& included = side.included[static_cast<std::size_t>(pass.form - 1)];
-    double term = t.multiplicity * constant;
-    for (std::size_t p = 0; p < 3; ++p)
-      if (included[p] && side.kind[p] != PowerKind::unity)
-        term *= power(place_conc(side, p, conc), side.exponent[p], side.kind[p]);
-    out[static_cast<std::size_t>(t.species)] += term;
+    double constant;
+    if (!constant_of(k, pass, t, constant)) continue;
+    out[static_cast<std::size_t>(t.species)] += times(t.multiplicity * constant, t.rate, conc);
   }
 }
 
 // For each place Q holding a species k, adds to entry (i, k):
-// ((m * K) * eQ) * xQ^(eQ - 1), then times each other place of form max(P, Q), in place
-// order. The order is part of the result.
-void add_jacobian(const Mechanism& m, const RateConstants& k, std::span<const double> conc, const Pass& pass,
+// ((m * K) * eQ) * xQ^(eQ - 1), then times each other place of form max(P, Q).
+void add_jacobian(const RateConstants& k, std::span<const double> conc, const Pass& pass, JacobianEntries entries,
                   std::span<double> out) {
-  const auto n = static_cast<std::size_t>(m.species_count);
+  const bool skip_water = entries == JacobianEntries::without_water;
   for (const PassTerm& t : pass.terms) {
-    const double constant = constant_of(k, pass, t.reaction);
-    if (skipped(pass, constant)) continue;
-    const Side& side = side_of(m, pass, t.reaction);
-    for (std::size_t q = 0; q < 3; ++q) {
-      const int column = side.species[q];
-      if (column == no_species) continue;
-      const std::size_t form = std::max(static_cast<std::size_t>(pass.form), q + 1);
-      const auto& included = side.included[form - 1];
-      const double xq = conc[static_cast<std::size_t>(column)];
-      double term = (t.multiplicity * constant) * side.exponent[q];
-      if (side.derivative_kind[q] != PowerKind::unity)
-        term *= power(xq, side.exponent[q] - 1.0, side.derivative_kind[q]);
-      for (std::size_t p = 0; p < 3; ++p)
-        if (p != q && included[p] && side.kind[p] != PowerKind::unity)
-          term *= power(place_conc(side, p, conc), side.exponent[p], side.kind[p]);
-      out[static_cast<std::size_t>(t.species) + n * static_cast<std::size_t>(column)] += term;
+    double constant;
+    if (!constant_of(k, pass, t, constant)) continue;
+    for (int q = 0; q < t.derivative_count; ++q) {
+      const Derivative& d = t.derivatives[static_cast<std::size_t>(q)];
+      if (skip_water && d.water) continue;
+      double term = (t.multiplicity * constant) * d.exponent;
+      if (d.power.kind != PowerKind::unity) term *= power(d.power, conc);
+      out[d.entry] += times(term, d.others, conc);
     }
   }
 }
@@ -82,22 +57,22 @@ void add_jacobian(const Mechanism& m, const RateConstants& k, std::span<const do
 
 void dreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
                std::span<double> loss_rate) {
-  for (const Pass& pass : m.loss_passes) add_rates(m, k, conc, pass, loss_rate);
+  for (const Pass& pass : m.loss_passes) add_rates(k, conc, pass, loss_rate);
 }
 
 void greaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
                std::span<double> production_rate) {
-  for (const Pass& pass : m.production_passes) add_rates(m, k, conc, pass, production_rate);
+  for (const Pass& pass : m.production_passes) add_rates(k, conc, pass, production_rate);
 }
 
 void ddreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-                std::span<double> loss_jacobian) {
-  for (const Pass& pass : m.loss_passes) add_jacobian(m, k, conc, pass, loss_jacobian);
+                std::span<double> loss_jacobian, JacobianEntries entries) {
+  for (const Pass& pass : m.loss_passes) add_jacobian(k, conc, pass, entries, loss_jacobian);
 }
 
 void dgreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-                std::span<double> production_jacobian) {
-  for (const Pass& pass : m.production_passes) add_jacobian(m, k, conc, pass, production_jacobian);
+                std::span<double> production_jacobian, JacobianEntries entries) {
+  for (const Pass& pass : m.production_passes) add_jacobian(k, conc, pass, entries, production_jacobian);
 }
 
 }  // namespace radecp::chemistry

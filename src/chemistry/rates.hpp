@@ -20,11 +20,15 @@ void dreaction(const Mechanism& m, const RateConstants& k, std::span<const doubl
 void greaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
                std::span<double> production_rate);
 
+// Which entries of a Jacobian to form. The Newton matrix discards the row and the column
+// of water, so it asks for the others only.
+enum class JacobianEntries { all, without_water };
+
 // Jacobians, stored by columns with leading dimension species_count:
 // entry (i, k) at i + species_count * k is d(rate of i) / d(conc of k).
 void ddreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-                std::span<double> loss_jacobian);
+                std::span<double> loss_jacobian, JacobianEntries entries = JacobianEntries::all);
 void dgreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-                std::span<double> production_jacobian);
+                std::span<double> production_jacobian, JacobianEntries entries = JacobianEntries::all);
 
 }  // namespace radecp::chemistry

@@ -32,8 +32,10 @@ void matrix(const chemistry::RegionChemistry& chem, double step_size, std::span<
             std::span<const double> y1, Workspace& work) {
   std::ranges::fill(work.production_jacobian, 0.0);
   std::ranges::fill(work.loss_jacobian, 0.0);
-  chemistry::dgreaction(chem.mechanism, chem.constants, y, work.production_jacobian);
-  chemistry::ddreaction(chem.mechanism, chem.constants, y, work.loss_jacobian);
+  // The row and the column of water are zero in the matrix whatever the Jacobians hold.
+  constexpr auto entries = chemistry::JacobianEntries::without_water;
+  chemistry::dgreaction(chem.mechanism, chem.constants, y, work.production_jacobian, entries);
+  chemistry::ddreaction(chem.mechanism, chem.constants, y, work.loss_jacobian, entries);
   const double beta_h = bdf_beta * step_size;
   const auto n = static_cast<std::size_t>(work.n);
   const int water = chem.mechanism.water_index;

@@ -12,11 +12,15 @@ void renritu(std::span<const double> a, std::span<double> b, std::span<double> x
   // Elimination. The update of a column is skipped while that column's own diagonal
   // element is zero.
   for (std::size_t k = 0; k + 1 < size; ++k) {
-    if (w(k, k) == 0.0) continue;
-    for (std::size_t l = k + 1; l < size; ++l) w(l, k) = w(l, k) / w(k, k);
+    const double pivot = w(k, k);
+    if (pivot == 0.0) continue;
+    double* const multipliers = &work[size * k];
+    for (std::size_t l = k + 1; l < size; ++l) multipliers[l] = multipliers[l] / pivot;
     for (std::size_t j = k + 1; j < size; ++j) {
-      if (w(j, j) == 0.0) continue;
-      for (std::size_t m = k + 1; m < size; ++m) w(m, j) = w(m, j) - w(m, k) * w(k, j);
+      double* const column = &work[size * j];
+      if (column[j] == 0.0) continue;
+      const double factor = column[k];  // row k is not updated in this step
+      for (std::size_t m = k + 1; m < size; ++m) column[m] = column[m] - multipliers[m] * factor;
     }
   }
   // Forward substitution.
