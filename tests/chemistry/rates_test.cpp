@@ -125,3 +125,25 @@ TEST(Mechanism, FindsWaterAndListsPassesSpeciesFirst) {
 
 }  // namespace
 }  // namespace radecp::chemistry
+
+namespace radecp::chemistry {
+namespace {
+
+TEST(Rates, JacobianWithoutWaterLeavesOnlyItsRowAndColumnOut) {
+  // H2O in a place of exponent 0 still has a column in the full Jacobian.
+  const auto c = testing::small_case({"A", "H2O", "B"}, {{{"A", "B", "H2O"}, {"B", "NONE", "NONE"}, {1, 1, 0}}});
+  const Mechanism m = build_mechanism(c);
+  const std::vector<double> fk{2.0}, rk{0.0}, conc{3.0, 55.0, 5.0};
+  std::vector<double> full(9), reduced(9);
+  ddreaction(m, {fk, rk}, conc, full);
+  ddreaction(m, {fk, rk}, conc, reduced, JacobianEntries::without_water);
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t at = i + 3 * k;
+      EXPECT_EQ(reduced[at], (i == 1 || k == 1) ? 0.0 : full[at]) << i << "," << k;
+    }
+  EXPECT_EQ(full[0], 10.0);  // d(loss of A)/dA = fk * [B]
+}
+
+}  // namespace
+}  // namespace radecp::chemistry
