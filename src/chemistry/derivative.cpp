@@ -9,8 +9,8 @@ void evaluate_rate_terms(const RegionChemistry& chem, const GasRel& gas, std::sp
   std::ranges::fill(terms.production, 0.0);
   std::ranges::fill(terms.loss, 0.0);
   std::ranges::fill(terms.transfer, 0.0);
-  greaction(chem.mechanism, chem.constants, conc, terms.production);
-  dreaction(chem.mechanism, chem.constants, conc, terms.loss);
+  greaction(chem.rates, conc, terms.production);
+  dreaction(chem.rates, conc, terms.loss);
   gasset(gas, chem.mechanism.species_count, conc, terms.transfer);
 }
 

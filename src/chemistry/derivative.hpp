@@ -19,7 +19,7 @@ struct Radiolysis {
 // Everything the rates of one region depend on besides the state.
 struct RegionChemistry {
   const Mechanism& mechanism;
-  RateConstants constants;
+  const RegionRates& rates;
   Radiolysis radiolysis;
 };
 

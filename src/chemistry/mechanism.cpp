@@ -24,11 +24,12 @@ struct Side {
   std::array<std::array<bool, 3>, 3> included{};  // [form - 1][place]
 
   Factor factor(std::size_t place) const {
-    return {species[place], exponent[place], power_kind(exponent[place])};
+    return {species[place], power_kind(exponent[place]), exponent[place]};
   }
   // The factors of form `form` in place order, leaving out place `skip` (3: none).
-  Factors factors(int form, std::size_t skip = 3) const {
-    Factors f;
+  template <std::size_t N>
+  Factors<N> factors(int form, std::size_t skip = 3) const {
+    Factors<N> f;
     for (std::size_t p = 0; p < 3; ++p)
       if (p != skip && included[static_cast<std::size_t>(form - 1)][p]) f.add(factor(p));
     return f;
@@ -50,24 +51,23 @@ Side make_side(const std::array<Name, 3>& names, const std::array<double, 3>& mu
   return side;
 }
 
-PassTerm make_term(int species, int reaction, double multiplicity, const Side& side, int form, int species_count,
-                   int water) {
-  PassTerm t;
-  t.species = species;
-  t.reaction = reaction;
-  t.multiplicity = multiplicity;
-  t.rate = side.factors(form);
+void add_term(Pass& pass, int species, int reaction, double multiplicity, const Side& side, int form,
+              int species_count, int water) {
+  pass.terms.push_back({species, reaction, multiplicity, side.factors<3>(form)});
   for (std::size_t q = 0; q < 3; ++q) {
     const int column = side.species[q];
     if (column == no_species) continue;
-    Derivative& d = t.derivatives[static_cast<std::size_t>(t.derivative_count++)];
-    d.entry = static_cast<std::size_t>(species) + static_cast<std::size_t>(species_count) * static_cast<std::size_t>(column);
-    d.water = species == water || column == water;
+    DerivativeTerm d;
+    d.reaction = reaction;
+    d.entry = static_cast<std::size_t>(species) +
+              static_cast<std::size_t>(species_count) * static_cast<std::size_t>(column);
+    d.multiplicity = multiplicity;
     d.exponent = side.exponent[q];
-    d.power = {column, side.exponent[q] - 1.0, power_kind(side.exponent[q] - 1.0)};
-    d.others = side.factors(std::max(form, static_cast<int>(q) + 1), q);
+    d.power = {column, power_kind(side.exponent[q] - 1.0), side.exponent[q] - 1.0};
+    d.others = side.factors<2>(std::max(form, static_cast<int>(q) + 1), q);
+    pass.derivatives[0].push_back(d);
+    if (species != water && column != water) pass.derivatives[1].push_back(d);
   }
-  return t;
 }
 
 // The terms of one pass: species i in place `place` of the reactant (or product) names
@@ -84,7 +84,7 @@ Pass make_pass(const input::Case& c, const std::vector<std::array<Side, 2>>& sid
       if (!(name == c.species_names[static_cast<std::size_t>(i)])) continue;
       const double m = species_on_reactants ? r.FN[place] : r.RN[place];
       const Side& side = sides[static_cast<std::size_t>(j)][reverse ? 1 : 0];
-      pass.terms.push_back(make_term(i, j, m, side, form, c.species_count, water));
+      add_term(pass, i, j, m, side, form, c.species_count, water);
     }
   }
   return pass;

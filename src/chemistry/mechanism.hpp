@@ -32,42 +32,45 @@ constexpr PowerKind power_kind(double exponent) {
 // One concentration factor x^e of a rate term.
 struct Factor {
   int species = no_species;  // state position; no_species stands for a concentration of 0
-  double exponent = 0;
   PowerKind kind = PowerKind::unity;
+  double exponent = 0;
 };
 
 // The factors of a product that need a multiplication, in place order (x^0 = 1 is left out).
+template <std::size_t N>
 struct Factors {
-  std::array<Factor, 3> items{};
+  std::array<Factor, N> items{};
   int count = 0;
   void add(const Factor& f) {
     if (f.kind != PowerKind::unity) items[static_cast<std::size_t>(count++)] = f;
   }
 };
 
-// The derivative of a term with respect to the species in one place Q:
-// ((m * K) * eQ) * xQ^(eQ - 1), times the other places of form max(P, Q).
-struct Derivative {
-  std::size_t entry = 0;  // position (i, k) in the Jacobian: i + species_count * k
-  bool water = false;     // i or k is the species "H2O"
-  double exponent = 0;    // eQ
-  Factor power;           // xQ^(eQ - 1)
-  Factors others;
-};
-
 // One term m * K * powers of a pass: species i in the pass's place of a reaction.
-struct PassTerm {
+struct RateTerm {
   int species = 0;  // row of the term
   int reaction = 0;
   double multiplicity = 0;
-  Factors rate;  // the powers of the pass's rate form
-  std::array<Derivative, 3> derivatives{};
-  int derivative_count = 0;
+  Factors<3> rate;  // the powers of the pass's rate form
+};
+
+// The derivative of a term with respect to the species k in one place Q:
+// ((m * K) * eQ) * xQ^(eQ - 1), times the other places of form max(P, Q).
+struct DerivativeTerm {
+  int reaction = 0;
+  std::size_t entry = 0;  // position (i, k) in the Jacobian: i + species_count * k
+  double multiplicity = 0;
+  double exponent = 0;  // eQ
+  Factor power;         // xQ^(eQ - 1)
+  Factors<2> others;
 };
 
 struct Pass {
   bool reverse = false;  // reverse rate (rk, product places) or forward rate (fk, reactant places)
-  std::vector<PassTerm> terms;
+  std::vector<RateTerm> terms;
+  // The derivative terms in the order of the rate terms, places in order; all of them,
+  // and those outside the row and the column of water.
+  std::array<std::vector<DerivativeTerm>, 2> derivatives;
 };
 
 struct Mechanism {

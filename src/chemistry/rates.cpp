@@ -13,66 +13,75 @@ double power(const Factor& f, std::span<const double> conc) {
 }
 
 // Multiplies by the factors one at a time, in place order: the order is part of the result.
-double times(double value, const Factors& factors, std::span<const double> conc) {
+template <std::size_t N>
+double times(double value, const Factors<N>& factors, std::span<const double> conc) {
   for (int f = 0; f < factors.count; ++f) value *= power(factors.items[static_cast<std::size_t>(f)], conc);
   return value;
 }
 
-// The rate constant of a term, or nothing when a reverse constant is zero: a reverse
-// term is then not evaluated at all (NaN counts as non-zero).
-bool constant_of(const RateConstants& k, const Pass& pass, const PassTerm& t, double& constant) {
-  const auto j = static_cast<std::size_t>(t.reaction);
-  constant = pass.reverse ? k.rk[j] : k.fk[j];
-  return !(pass.reverse && constant == 0.0);
-}
-
-// Adds (m * K) * x1^e1 * x2^e2 * x3^e3 over the places of the pass's rate form.
-void add_rates(const RateConstants& k, std::span<const double> conc, const Pass& pass, std::span<double> out) {
-  for (const PassTerm& t : pass.terms) {
-    double constant;
-    if (!constant_of(k, pass, t, constant)) continue;
-    out[static_cast<std::size_t>(t.species)] += times(t.multiplicity * constant, t.rate, conc);
+// Scales the terms of six passes with the region's constants. A reverse term is not
+// evaluated at all when its constant is zero (NaN counts as non-zero).
+void scale_passes(const std::array<Pass, 6>& passes, std::span<const double> fk, std::span<const double> rk,
+                  std::vector<RegionRates::Term>& terms, std::array<std::vector<RegionRates::Derivative>, 2>& derivatives) {
+  terms.clear();
+  for (auto& list : derivatives) list.clear();
+  for (const Pass& pass : passes) {
+    const std::span<const double> constants = pass.reverse ? rk : fk;
+    const auto active = [&](int reaction, double& constant) {
+      constant = constants[static_cast<std::size_t>(reaction)];
+      return !(pass.reverse && constant == 0.0);
+    };
+    for (const RateTerm& t : pass.terms) {
+      double constant;
+      if (active(t.reaction, constant)) terms.push_back({t.species, t.multiplicity * constant, t.rate});
+    }
+    for (std::size_t e = 0; e < derivatives.size(); ++e) {
+      for (const DerivativeTerm& d : pass.derivatives[e]) {
+        double constant;
+        if (active(d.reaction, constant))
+          derivatives[e].push_back({d.entry, (d.multiplicity * constant) * d.exponent, d.power, d.others});
+      }
+    }
   }
 }
 
-// For each place Q holding a species k, adds to entry (i, k):
-// ((m * K) * eQ) * xQ^(eQ - 1), then times each other place of form max(P, Q).
-void add_jacobian(const RateConstants& k, std::span<const double> conc, const Pass& pass, JacobianEntries entries,
+void add_rates(const std::vector<RegionRates::Term>& terms, std::span<const double> conc, std::span<double> out) {
+  for (const RegionRates::Term& t : terms) out[static_cast<std::size_t>(t.species)] += times(t.scale, t.factors, conc);
+}
+
+// Adds ((m * K) * eQ) * xQ^(eQ - 1), then times each other place of form max(P, Q).
+void add_jacobian(const std::vector<RegionRates::Derivative>& terms, std::span<const double> conc,
                   std::span<double> out) {
-  const bool skip_water = entries == JacobianEntries::without_water;
-  for (const PassTerm& t : pass.terms) {
-    double constant;
-    if (!constant_of(k, pass, t, constant)) continue;
-    for (int q = 0; q < t.derivative_count; ++q) {
-      const Derivative& d = t.derivatives[static_cast<std::size_t>(q)];
-      if (skip_water && d.water) continue;
-      double term = (t.multiplicity * constant) * d.exponent;
-      if (d.power.kind != PowerKind::unity) term *= power(d.power, conc);
-      out[d.entry] += times(term, d.others, conc);
-    }
+  for (const RegionRates::Derivative& d : terms) {
+    double term = d.scale;
+    if (d.power.kind != PowerKind::unity) term *= power(d.power, conc);
+    out[d.entry] += times(term, d.others, conc);
   }
 }
 
 }  // namespace
 
-void dreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-               std::span<double> loss_rate) {
-  for (const Pass& pass : m.loss_passes) add_rates(k, conc, pass, loss_rate);
+void RegionRates::set_region(const Mechanism& m, std::span<const double> fk, std::span<const double> rk) {
+  scale_passes(m.loss_passes, fk, rk, loss, loss_derivatives);
+  scale_passes(m.production_passes, fk, rk, production, production_derivatives);
 }
 
-void greaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-               std::span<double> production_rate) {
-  for (const Pass& pass : m.production_passes) add_rates(k, conc, pass, production_rate);
+void dreaction(const RegionRates& rates, std::span<const double> conc, std::span<double> loss_rate) {
+  add_rates(rates.loss, conc, loss_rate);
 }
 
-void ddreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-                std::span<double> loss_jacobian, JacobianEntries entries) {
-  for (const Pass& pass : m.loss_passes) add_jacobian(k, conc, pass, entries, loss_jacobian);
+void greaction(const RegionRates& rates, std::span<const double> conc, std::span<double> production_rate) {
+  add_rates(rates.production, conc, production_rate);
 }
 
-void dgreaction(const Mechanism& m, const RateConstants& k, std::span<const double> conc,
-                std::span<double> production_jacobian, JacobianEntries entries) {
-  for (const Pass& pass : m.production_passes) add_jacobian(k, conc, pass, entries, production_jacobian);
+void ddreaction(const RegionRates& rates, std::span<const double> conc, std::span<double> loss_jacobian,
+                JacobianEntries entries) {
+  add_jacobian(rates.loss_derivatives[static_cast<std::size_t>(entries)], conc, loss_jacobian);
+}
+
+void dgreaction(const RegionRates& rates, std::span<const double> conc, std::span<double> production_jacobian,
+                JacobianEntries entries) {
+  add_jacobian(rates.production_derivatives[static_cast<std::size_t>(entries)], conc, production_jacobian);
 }
 
 }  // namespace radecp::chemistry

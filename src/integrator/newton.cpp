@@ -34,8 +34,8 @@ void matrix(const chemistry::RegionChemistry& chem, double step_size, std::span<
   std::ranges::fill(work.loss_jacobian, 0.0);
   // The row and the column of water are zero in the matrix whatever the Jacobians hold.
   constexpr auto entries = chemistry::JacobianEntries::without_water;
-  chemistry::dgreaction(chem.mechanism, chem.constants, y, work.production_jacobian, entries);
-  chemistry::ddreaction(chem.mechanism, chem.constants, y, work.loss_jacobian, entries);
+  chemistry::dgreaction(chem.rates, y, work.production_jacobian, entries);
+  chemistry::ddreaction(chem.rates, y, work.loss_jacobian, entries);
   const double beta_h = bdf_beta * step_size;
   const auto n = static_cast<std::size_t>(work.n);
   const int water = chem.mechanism.water_index;

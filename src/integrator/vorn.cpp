@@ -7,9 +7,10 @@ namespace radecp::integrator {
 void vorn(const input::Case& case_data, const chemistry::Mechanism& mechanism, const RegionSetup& region,
           const PassageInfo& passage, chemistry::GasRel& gas, std::span<double> conc, double& circuit_time,
           Workspace& work, DataSt& datast, Outputs& out) {
+  work.rates.set_region(mechanism, region.fk, region.rk);
   const chemistry::RegionChemistry chem{
       mechanism,
-      {region.fk, region.rk},
+      work.rates,
       {case_data.gvalue_gamma, case_data.gvalue_neutron, case_data.gvalue_alpha, region.gamma_rate,
        region.neutron_rate, region.alpha_rate}};
   RegionRun run{case_data, chem, region, passage, gas, work, out.regall1};

@@ -16,7 +16,8 @@ TEST(Derivative, RadiolysisAloneWithoutReactionsOrGas) {
   const Mechanism m = build_mechanism(c);
   const double unit = 1e-6f * 1.0 / 9.632f;  // a dose rate of 1.0, converted
   EXPECT_NEAR(unit, 1.03821e-7, 1e-12);
-  const RegionChemistry chem{m, {}, {c.gvalue_gamma, c.gvalue_neutron, c.gvalue_alpha, unit, 2 * unit, 3 * unit}};
+  const RegionRates rates;
+  const RegionChemistry chem{m, rates, {c.gvalue_gamma, c.gvalue_neutron, c.gvalue_alpha, unit, 2 * unit, 3 * unit}};
   GasRel gas;
   gas.h2_index = 0;
   gas.o2_index = 1;

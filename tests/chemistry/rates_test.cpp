@@ -18,13 +18,14 @@ struct Rates {
 
 Rates evaluate(const input::Case& c, std::vector<double> fk, std::vector<double> rk, const std::vector<double>& conc) {
   const Mechanism m = build_mechanism(c);
-  const RateConstants k{fk, rk};
+  RegionRates k;
+  k.set_region(m, fk, rk);
   const auto n = static_cast<std::size_t>(c.species_count);
   Rates r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n * n), std::vector<double>(n * n)};
-  dreaction(m, k, conc, r.loss);
-  greaction(m, k, conc, r.production);
-  ddreaction(m, k, conc, r.loss_jacobian);
-  dgreaction(m, k, conc, r.production_jacobian);
+  dreaction(k, conc, r.loss);
+  greaction(k, conc, r.production);
+  ddreaction(k, conc, r.loss_jacobian);
+  dgreaction(k, conc, r.production_jacobian);
   return r;
 }
 
@@ -102,9 +103,11 @@ TEST(Rates, OutputIsAddedToNotCleared) {
   const auto c = small_case({"A", "B"}, {{{"A", "NONE", "NONE"}, {"B", "NONE", "NONE"}}});
   const Mechanism m = build_mechanism(c);
   const std::vector<double> fk{3.0}, rk{0.0}, conc{2.0, 0.0};
+  RegionRates k;
+  k.set_region(m, fk, rk);
   std::vector<double> loss(2);
-  dreaction(m, {fk, rk}, conc, loss);
-  dreaction(m, {fk, rk}, conc, loss);
+  dreaction(k, conc, loss);
+  dreaction(k, conc, loss);
   EXPECT_EQ(loss[0], 12.0);
 }
 
@@ -134,9 +137,11 @@ TEST(Rates, JacobianWithoutWaterLeavesOnlyItsRowAndColumnOut) {
   const auto c = testing::small_case({"A", "H2O", "B"}, {{{"A", "B", "H2O"}, {"B", "NONE", "NONE"}, {1, 1, 0}}});
   const Mechanism m = build_mechanism(c);
   const std::vector<double> fk{2.0}, rk{0.0}, conc{3.0, 55.0, 5.0};
+  RegionRates k;
+  k.set_region(m, fk, rk);
   std::vector<double> full(9), reduced(9);
-  ddreaction(m, {fk, rk}, conc, full);
-  ddreaction(m, {fk, rk}, conc, reduced, JacobianEntries::without_water);
+  ddreaction(k, conc, full);
+  ddreaction(k, conc, reduced, JacobianEntries::without_water);
   for (std::size_t i = 0; i < 3; ++i)
     for (std::size_t k = 0; k < 3; ++k) {
       const std::size_t at = i + 3 * k;

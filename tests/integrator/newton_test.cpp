@@ -14,7 +14,8 @@ namespace {
 struct Quiet {
   input::Case case_data = testing::small_case({"H2", "O2", "H2O", "X"}, {});
   chemistry::Mechanism mechanism = chemistry::build_mechanism(case_data);
-  chemistry::RegionChemistry chem{mechanism, {}, {case_data.gvalue_gamma, case_data.gvalue_neutron,
+  chemistry::RegionRates rates;
+  chemistry::RegionChemistry chem{mechanism, rates, {case_data.gvalue_gamma, case_data.gvalue_neutron,
                                                   case_data.gvalue_alpha, 0, 0, 0}};
   chemistry::GasRel gas;
   Workspace work{4};
