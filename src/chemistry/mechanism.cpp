@@ -95,7 +95,6 @@ Pass make_pass(const input::Case& c, const std::vector<std::array<Side, 2>>& sid
 Mechanism build_mechanism(const input::Case& c) {
   Mechanism m;
   m.species_count = c.species_count;
-  m.reaction_count = c.reaction_count();
   m.water_index = find_species(c, water_name);
   std::vector<std::array<Side, 2>> sides;  // per reaction: forward (reactants), reverse (products)
   for (const input::Reaction& r : c.files.reactions) sides.push_back({make_side(r.F, r.FN, c), make_side(r.R, r.RN, c)});
