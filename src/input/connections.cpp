@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/echo.hpp"
 #include "records/layout.hpp"
 
 namespace radecp::input {
@@ -25,11 +26,7 @@ bool fits_circuit(const Connection& k, int region_count) {
 }  // namespace
 
 std::vector<Connection> read_connections(records::FreeFormReader& reader, int region_count, std::ostream& outputf) {
-  records::write(outputf, title_layout, {});
-  int count = 0;
-  reader.read({&count});
-  records::write(outputf, count_layout, {count});
-  records::write(outputf, header_layout, {});
+  const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
   std::vector<Connection> connections;
   for (int number = 1; number <= count; ++number) {

@@ -33,4 +33,16 @@ void echo(std::ostream& os, const records::Layout& layout, const std::array<reco
   records::write(os, layout, values);
 }
 
+// Opens the echo of a table file: the record naming the file, then the count read by
+// one free-form read, then the column header. Returns the count.
+inline int read_table_count(records::FreeFormReader& reader, std::ostream& outputf, const records::Layout& title,
+                            const records::Layout& count_record, const records::Layout& header) {
+  records::write(outputf, title, {});
+  int count = 0;
+  reader.read({&count});
+  records::write(outputf, count_record, {count});
+  records::write(outputf, header, {});
+  return count;
+}
+
 }  // namespace radecp::input

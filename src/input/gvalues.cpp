@@ -17,11 +17,7 @@ const records::Layout line_layout("((A5, ','), 2(E10.3, ','), E10.3)");
 }  // namespace
 
 std::vector<GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf) {
-  records::write(outputf, title_layout, {});
-  int count = 0;
-  reader.read({&count});
-  records::write(outputf, count_layout, {count});
-  records::write(outputf, header_layout, {});
+  const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
   std::vector<GValueLine> lines;
   for (int i = 0; i < count; ++i) {

@@ -35,11 +35,7 @@ Fields file_order(Reaction& r) {
 }  // namespace
 
 std::vector<Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf) {
-  records::write(outputf, title_layout, {});
-  int count = 0;
-  reader.read({&count});
-  records::write(outputf, count_layout, {count});
-  records::write(outputf, header_layout, {});
+  const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
   std::vector<Reaction> reactions;
   for (int i = 0; i < count; ++i) {

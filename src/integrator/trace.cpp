@@ -12,6 +12,17 @@ const records::Layout startup_layout(
 const records::Layout step_layout(
     "(1pe13.6, ',', e13.6, ',', I5, ',', I10, ',', I10, ',',               99(1pe13.6, ','))");
 
+// Starts a record with the times, the region number and the step (or start-up step).
+std::vector<records::Value>& begin_record(Workspace& work, const TracePoint& p) {
+  auto& values = work.record_values;
+  values.clear();
+  values.emplace_back(p.trace_time);
+  values.emplace_back(p.region_time);
+  values.emplace_back(static_cast<long long>(p.region_index));
+  values.emplace_back(static_cast<long long>(p.step));
+  return values;
+}
+
 void append_state(std::vector<records::Value>& values, std::span<const double> conc, const BalanceRatios& ratios) {
   for (double v : conc) values.emplace_back(v);
   values.emplace_back(ratios.ho_ratio);
@@ -32,24 +43,14 @@ void write_startup_header(std::ostream& os, const input::Case& c, Workspace& wor
 
 void write_startup_record(std::ostream& os, const TracePoint& p, std::span<const double> conc,
                           const BalanceRatios& ratios, Workspace& work) {
-  auto& values = work.record_values;
-  values.clear();
-  values.emplace_back(p.trace_time);
-  values.emplace_back(p.region_time);
-  values.emplace_back(static_cast<long long>(p.region_index));
-  values.emplace_back(static_cast<long long>(p.step));
+  auto& values = begin_record(work, p);
   append_state(values, conc, ratios);
   records::write(os, startup_layout, values);
 }
 
 void write_step_record(std::ostream& os, const TracePoint& p, std::span<const double> conc,
                        const BalanceRatios& ratios, Workspace& work) {
-  auto& values = work.record_values;
-  values.clear();
-  values.emplace_back(p.trace_time);
-  values.emplace_back(p.region_time);
-  values.emplace_back(static_cast<long long>(p.region_index));
-  values.emplace_back(static_cast<long long>(p.step));
+  auto& values = begin_record(work, p);
   values.emplace_back(static_cast<long long>(p.newton_count));
   append_state(values, conc, ratios);
   records::write(os, step_layout, values);
