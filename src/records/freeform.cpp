@@ -26,7 +26,9 @@ std::vector<std::string> split_lines(const std::string& content) {
 }
 
 [[noreturn]] void end_of_file(const std::string& file, std::size_t line_count, std::size_t index, std::size_t total) {
-  std::string message = file + ": end of file at line " + std::to_string(line_count + 1);
+  std::string message = file + (line_count == 0 ? std::string(": end of file: the file is empty")
+                                                : ": end of file after line " + std::to_string(line_count) +
+                                                      " (the last line)");
   if (total > 0) message += " while reading value " + std::to_string(index + 1) + " of " + std::to_string(total);
   throw InputError(message);
 }

@@ -159,9 +159,9 @@ TEST(FreeFormErrors, MessagesNameFileLineAndValue) {
       {"1 1.0q5", "F.txt, line 1: value 2 of the read is not a valid real number: '1.0q5'"},
       {"1 .", "F.txt, line 1: value 2 of the read is not a valid real number: '.'"},
       {"1\n\n0*4", "F.txt, line 3: value 2 of the read has a bad repeat count: '0*4'"},
-      {"1 2\n", "F.txt: end of file at line 2 while reading value 3 of 4"},
-      {"1 'open\n", "F.txt: end of file at line 2 while reading value 2 of 4"},
-      {"", "F.txt: end of file at line 1 while reading value 1 of 4"},
+      {"1 2\n", "F.txt: end of file after line 1 (the last line) while reading value 3 of 4"},
+      {"1 'open\n", "F.txt: end of file after line 1 (the last line) while reading value 2 of 4"},
+      {"", "F.txt: end of file: the file is empty while reading value 1 of 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -180,7 +180,7 @@ TEST(FreeFormErrors, EndOfFileOnALaterRead) {
   EXPECT_EQ(error_of([&] {
               r.read({&k, &k, &k, &k});
             }),
-            "GVALUE.txt: end of file at line 3 while reading value 2 of 4");
+            "GVALUE.txt: end of file after line 2 (the last line) while reading value 2 of 4");
 }
 
 TEST(FreeFormErrors, FailNamesTheLineOfTheLatestRead) {

@@ -1,0 +1,194 @@
+// Runs the program on copies of the tiny deck with one fault each. Every fault must end
+// the run with status 2 and one diagnostic line that names the file and the problem,
+// and the output files must keep every record written before the fault.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Edit {
+  enum Kind { replace, replace_all, cut, remove, remove_all };
+  Kind kind;
+  const char* from = "";  // replace: the first occurrence; cut: the file ends just before it
+  const char* to = "";
+};
+
+struct Fault {
+  const char* name;
+  const char* file;  // the input file that is broken
+  Edit edit;
+  const char* message;       // part of the diagnostic on standard error
+  std::size_t outputf_lines;  // records " OUTPUTF.DAT" keeps
+  const char* outputf_last;   // start of its last record
+};
+
+// Names the case in test reports.
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
+// The records of the tiny deck that the faults leave last in " OUTPUTF.DAT".
+constexpr const char* summary = " Summary of the INPUT data TINY 2    REGN";
+constexpr const char* region1 = " 0.100E+01 0.558E+03";
+constexpr const char* region2 = " 0.200E+01 0.558E+03";
+constexpr const char* connection_1_to_2 = "         1,         2,";
+constexpr const char* connection_2_to_1 = "         2,         1,";
+
+const Fault faults[] = {
+    // Files cut short.
+    {"title_cut", "TITLE-INPUT.txt", {Edit::cut, "0.0 0.0 200.0"}, "TITLE-INPUT.txt: end of file", 2,
+     "Case:     1iitermax:     2"},
+    {"regions_cut", "RT-INPUT.txt", {Edit::cut, "2.0 558.0"}, "RT-INPUT.txt: end of file", 6, region1},
+    {"connections_cut", "NodeConnect-k2.txt", {Edit::cut, "2 1 1.0"}, "NodeConnect-k2.txt: end of file", 11,
+     connection_1_to_2},
+    {"reactions_cut", "REACTIONk-A.txt", {Edit::cut, "1.9096E+09"},
+     "REACTIONk-A.txt: end of file after line 8 (the last line) while reading value 13 of 36", 21, "H    ,OH   ,NONE ,H2O  ,"},
+    {"gvalues_cut", "GVALUE.txt", {Edit::cut, "H2O2 "}, "GVALUE.txt: end of file", 35, "H2   , 0.612E+00"},
+    {"ecp_cut", "ECP-INPUT.txt", {Edit::cut, "1.0000E-04 2.0000E-04"}, "ECP-INPUT.txt: end of file", 50,
+     "  0.55E+03,  0.44E+00,"},
+    // Values that do not suit their variables.
+    {"letters_in_real", "RT-INPUT.txt", {Edit::replace, "2.0 558.0", "2.0 55B.0"},
+     "RT-INPUT.txt, line 3: value 2 of the read is not a valid real number: '55B.0'", 6, region1},
+    {"letters_in_integer", "NodeConnect-k2.txt", {Edit::replace, "\n2 1 1.0", "\n2 l 1.0"},
+     "NodeConnect-k2.txt, line 3: value 2 of the read is not a valid integer: 'l'", 11, connection_1_to_2},
+    {"decimal_for_integer", "TITLE-INPUT.txt", {Edit::replace, "\n1 2\n", "\n1 2.5\n"},
+     "TITLE-INPUT.txt, line 2: value 2 of the read is not a valid integer: '2.5'", 1, summary},
+    // More entries announced than present.
+    {"regions_announced", "RT-INPUT.txt", {Edit::replace, "2\n", "3\n"}, "RT-INPUT.txt: end of file after line 3 (the last line)", 7,
+     region2},
+    {"reactions_announced", "REACTIONk-A.txt", {Edit::replace, "12\n", "13\n"},
+     "REACTIONk-A.txt: end of file after line 13 (the last line)", 27, "HO2  ,HO2  ,"},
+    {"connections_announced", "NodeConnect-k2.txt", {Edit::replace, "2\n", "3\n"},
+     "NodeConnect-k2.txt: end of file after line 3 (the last line)", 12, connection_2_to_1},
+    // Connections outside the circuit; the connection is echoed before it is rejected.
+    {"receiver_zero", "NodeConnect-k2.txt", {Edit::replace, "1 2 1.0", "1 0 1.0"},
+     "NodeConnect-k2.txt, line 2: connection 1 (PNDN 1, NDN 0)", 11, "         1,         0,"},
+    {"receiver_beyond", "NodeConnect-k2.txt", {Edit::replace, "1 2 1.0", "1 3 1.0"},
+     "NodeConnect-k2.txt, line 2: connection 1 (PNDN 1, NDN 3)", 11, "         1,         3,"},
+    {"upstream_beyond", "NodeConnect-k2.txt", {Edit::replace, "\n2 1 1.0", "\n5 1 1.0"},
+     "NodeConnect-k2.txt, line 3: connection 2 (PNDN 5, NDN 1)", 12, "         5,         1,"},
+    // Chemistry the calculation cannot run with; found after the whole echo.
+    {"no_h2o2", "REACTIONk-A.txt", {Edit::replace_all, "H2O2", "HOOH"},
+     "REACTIONk-A.txt: the species list lacks \"H2O2\"", 51, " HHOXD1,HHBND1"},
+    {"ph_target_unlisted", "ECP-INPUT.txt", {Edit::replace, "6.5 H+", "6.5 Na+"},
+     "ECP-INPUT.txt, line 10: pH target AAH0 \"Na+\" is not one of the IECPE species", 46,
+     " ISOLP,SOLPHH,SOLPHL,AAH0:      3,"},
+    // Files that are not there.
+    {"missing_file", "GVALUE.txt", {Edit::remove}, "GVALUE.txt: the file does not exist", 28, " GVALUE"},
+    {"empty_folder", "", {Edit::remove_all}, "TITLE-INPUT.txt: the file does not exist", 0, ""},
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream text(read_file(path));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+// A copy of the tiny deck in a folder of its own, removed at the end of the test.
+struct Scratch {
+  fs::path root;
+  fs::path deck;
+
+  explicit Scratch(const std::string& name)
+      : root(fs::temp_directory_path() / ("radecp-malformed-" + std::to_string(::getpid()) + "-" + name)),
+        deck(root / "deck") {
+    fs::remove_all(root);
+    fs::create_directories(deck);
+    for (const auto& entry : fs::directory_iterator(RADECP_TINY_DECK)) {
+      if (entry.path().extension() != ".txt") continue;
+      fs::copy_file(entry.path(), deck / entry.path().filename());
+      fs::permissions(deck / entry.path().filename(), fs::perms::owner_write, fs::perm_options::add);
+    }
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+void apply(const Fault& fault, const fs::path& deck) {
+  const fs::path file = deck / fault.file;
+  const Edit& edit = fault.edit;
+  if (edit.kind == Edit::remove_all) {
+    for (const auto& entry : fs::directory_iterator(deck)) fs::remove(entry.path());
+    return;
+  }
+  if (edit.kind == Edit::remove) {
+    fs::remove(file);
+    return;
+  }
+  std::string text = read_file(file);
+  std::size_t at = text.find(edit.from);
+  ASSERT_NE(at, std::string::npos) << fault.file << " holds no \"" << edit.from << "\"";
+  if (edit.kind == Edit::cut) {
+    text.resize(at);
+  } else {
+    do {
+      text.replace(at, std::strlen(edit.from), edit.to);
+      at = text.find(edit.from, at + std::strlen(edit.to));
+    } while (edit.kind == Edit::replace_all && at != std::string::npos);
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+int run_program(const Scratch& scratch) {
+  const std::string command = std::string("'") + RADECP_PROGRAM + "' '" + scratch.deck.string() + "' > '" +
+                              (scratch.root / "stdout.txt").string() + "' 2> '" +
+                              (scratch.root / "stderr.txt").string() + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class MalformedDeck : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(MalformedDeck, StopsWithStatus2AndKeepsTheEarlierRecords) {
+  const Fault& fault = GetParam();
+  const Scratch scratch(fault.name);
+  ASSERT_NO_FATAL_FAILURE(apply(fault, scratch.deck));
+
+  EXPECT_EQ(run_program(scratch), 2);
+  const std::string diagnostic = read_file(scratch.root / "stderr.txt");
+  EXPECT_NE(diagnostic.find(fault.message), std::string::npos) << diagnostic;
+  EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1) << diagnostic;
+
+  for (const char* name : {"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"})
+    ASSERT_TRUE(fs::exists(scratch.deck / name)) << name;
+  const std::vector<std::string> outputf = lines_of(scratch.deck / " OUTPUTF.DAT");
+  ASSERT_EQ(outputf.size(), fault.outputf_lines) << read_file(scratch.deck / " OUTPUTF.DAT");
+  if (outputf.empty()) return;
+  EXPECT_TRUE(outputf.front().starts_with(summary)) << outputf.front();
+  EXPECT_TRUE(outputf.back().starts_with(fault.outputf_last)) << outputf.back();
+
+  // No case started: REGALL1.DAT and REGALL2.DAT hold only the summary header;
+  // REGALL3.DAT begins with it and goes on with the corrosion-potential echo read so far.
+  const std::vector<std::string> header{outputf.front()};
+  EXPECT_EQ(lines_of(scratch.deck / "REGALL1.DAT"), header);
+  EXPECT_EQ(lines_of(scratch.deck / " REGALL2.DAT"), header);
+  const std::vector<std::string> regall3 = lines_of(scratch.deck / "REGALL3.DAT");
+  ASSERT_FALSE(regall3.empty());
+  EXPECT_EQ(regall3.front(), outputf.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(TinyDeck, MalformedDeck, ::testing::ValuesIn(faults),
+                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+}  // namespace
