@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,7 +55,22 @@ std::vector<Name> read_species(records::FreeFormReader& reader, Outputs& out) {
   return names;
 }
 
-std::vector<ElectrodeReaction> read_electrode_reactions(records::FreeFormReader& reader, Outputs& out) {
+// The ECP species table holds at least 50 entries, so positions up to 50 (and up to the
+// species count when it is larger) address it; a position beyond would address nothing.
+constexpr std::size_t min_ecp_table = 50;
+
+void check_positions(records::FreeFormReader& reader, const ElectrodeReaction& e, int number,
+                     std::size_t species_count) {
+  const std::size_t table = std::max(min_ecp_table, species_count);
+  for (const int position : {e.IECPR1, e.IECPR2, e.IECPP1, e.IECPP2}) {
+    if (static_cast<std::size_t>(std::abs(static_cast<long long>(position))) > table)
+      reader.fail("electrode reaction " + std::to_string(number) + " names ECP species " + std::to_string(position) +
+                  ", beyond the " + std::to_string(table) + " entries of the ECP species table");
+  }
+}
+
+std::vector<ElectrodeReaction> read_electrode_reactions(records::FreeFormReader& reader, std::size_t species_count,
+                                                        Outputs& out) {
   int count = 0;
   reader.read({&count});
   records::write(out.outputf, reaction_header_layout, {});
@@ -68,6 +84,7 @@ std::vector<ElectrodeReaction> read_electrode_reactions(records::FreeFormReader&
     reader.read(std::span(fields).subspan(1));
     echo(out.outputf, reaction_layout, fields);
     echo(out.regall3, reaction_layout, fields);
+    check_positions(reader, e, number, species_count);
   }
   return reactions;
 }
@@ -105,7 +122,7 @@ EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out) {
   reader.read({&ecp.leading});
   records::write(out.outputf, title_layout, {});
   ecp.IECPE = read_species(reader, out);
-  ecp.reactions = read_electrode_reactions(reader, out);
+  ecp.reactions = read_electrode_reactions(reader, ecp.IECPE.size(), out);
 
   read_solubility_head(reader, ecp, out);
   records::write(out.outputf, row_header_layout, {});

@@ -248,5 +248,15 @@ TEST(EcpFile, PhTargetMustBeAnEcpSpecies) {
   EXPECT_EQ(cap.regall3.str(), " IECPE;          2H2   ,H+   ,\n" + solubility);
 }
 
+TEST(EcpFile, ElectrodeReactionPositionsMustAddressTheSpeciesTable) {
+  Captured cap;
+  records::FreeFormReader reader =
+      text_file("ECP-INPUT.txt", "1\n2\nH2 H+\n1\n-51 0 1 0 1 0 1 0 1.0 0.5 2 0.1\n0 8.5 6.5 H+\n1.0 2.0\n");
+  const std::string error = input_error_of([&] { read_ecp_setup(reader, cap.out); });
+  EXPECT_TRUE(mentions(error, {"ECP-INPUT.txt", "line 5", "electrode reaction 1", "-51", "50 entries"})) << error;
+  EXPECT_EQ(cap.regall3.str().substr(cap.regall3.str().rfind('\n', cap.regall3.str().size() - 2) + 1, 22),
+            "         1,       -51,");  // the reaction's echo record is written first
+}
+
 }  // namespace
 }  // namespace radecp::input
