@@ -21,14 +21,14 @@ inline input::Case small_case(std::initializer_list<std::string_view> species,
   input::Case c;
   for (std::string_view s : species) c.species_names.push_back(Name::of(s));
   c.species_count = static_cast<int>(c.species_names.size());
-  for (const ReactionSpec& spec : reactions) {
+  for (const ReactionSpec& given : reactions) {
     input::Reaction r;
     for (std::size_t p = 0; p < 3; ++p) {
-      r.F[p] = Name::of(spec.reactants[p]);
-      r.R[p] = Name::of(spec.products[p]);
+      r.F[p] = Name::of(given.reactants[p]);
+      r.R[p] = Name::of(given.products[p]);
     }
-    r.FN = spec.fn;
-    r.RN = spec.rn;
+    r.FN = given.fn;
+    r.RN = given.rn;
     c.files.reactions.push_back(r);
   }
   const auto n = static_cast<std::size_t>(c.species_count);
