@@ -16,12 +16,21 @@ namespace {
 
 struct OutputFiles {
   std::ofstream regall1, outputf, regall3, regall2;
+  std::array<const char*, 4> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
+
+  std::array<std::ofstream*, 4> streams() { return {&regall1, &outputf, &regall3, &regall2}; }
 
   void flush() {
-    regall1.flush();
-    outputf.flush();
-    regall3.flush();
-    regall2.flush();
+    for (std::ofstream* file : streams()) file->flush();
+  }
+
+  // Flushes the files; returns the name of one whose records could not all be written.
+  std::optional<std::string> finish() {
+    flush();
+    const auto all = streams();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!*all[i]) return names[i];
+    return std::nullopt;
   }
 };
 
@@ -29,13 +38,11 @@ struct OutputFiles {
 // cannot be opened.
 std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files) {
   // Two of the names begin with a blank that is part of the name on disk.
-  const std::array<std::pair<std::ofstream*, const char*>, 4> outputs{{{&files.regall1, "REGALL1.DAT"},
-                                                                       {&files.outputf, " OUTPUTF.DAT"},
-                                                                       {&files.regall3, "REGALL3.DAT"},
-                                                                       {&files.regall2, " REGALL2.DAT"}}};
-  for (const auto& [file, name] : outputs) {
-    file->open(folder / name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!*file) return (folder / name).string();
+  const auto streams = files.streams();
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    const std::filesystem::path path = folder / files.names[i];
+    streams[i]->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!*streams[i]) return path.string();
   }
   return std::nullopt;
 }
@@ -65,7 +72,11 @@ int run(const std::filesystem::path& folder, std::ostream& console, std::ostream
     }
     Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
     run_cases(title_reader, inputs, out, model);
-    files.flush();
+    // A full disk must not pass for a complete run.
+    if (const auto failed = files.finish()) {
+      diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
+      return 2;
+    }
     return 0;
   } catch (const records::InputError& error) {
     files.flush();

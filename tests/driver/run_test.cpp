@@ -111,6 +111,14 @@ TEST_F(RunFolder, AnOutputFileThatCannotBeOpenedStopsTheRunNamingIt) {
   EXPECT_NE(diagnostics.str().find("REGALL3.DAT"), std::string::npos) << diagnostics.str();
 }
 
+TEST_F(RunFolder, AFullDiskIsNotReportedAsSuccess) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  copy_tiny_deck();
+  fs::create_symlink("/dev/full", folder / "REGALL3.DAT");
+  EXPECT_EQ(run_here(testing::pass_through_model()), 2);
+  EXPECT_NE(diagnostics.str().find("\"REGALL3.DAT\""), std::string::npos) << diagnostics.str();
+}
+
 TEST_F(RunFolder, ASpeciesListWithoutPeroxideStopsTheRunAfterTheCaseEcho) {
   copy_tiny_deck();
   edit("REACTIONk-A.txt", "H2O2", "PERX");
