@@ -12,38 +12,20 @@ namespace {
 using records::Layout;
 using records::Value;
 
-// Each layout is parsed once, on its first use.
-const Layout& iteration_header_layout() {
-  static const Layout layout("(a,i3,a,i3)");
-  return layout;
-}
-const Layout& column_titles_layout() {
-  static const Layout layout("(99(A, ','))");
-  return layout;
-}
-const Layout& region_line_layout() {
-  static const Layout layout("(a,i4,a,i3,a,i3)");
-  return layout;
-}
-const Layout& region_result_layout() {
-  static const Layout layout("(i4, ',', 1pe13.6, ',', I10, ',', I10, ',',                     99(1pe13.6, ','))");
-  return layout;
-}
-const Layout& convergence_names_layout() {
-  static const Layout layout("(1x,a,3A12)");
-  return layout;
-}
-const Layout& convergence_values_layout() {
-  static const Layout layout("(1x,a,1p3e12.5)");
-  return layout;
-}
+// Each layout is parsed once.
+const Layout iteration_header_layout("(a,i3,a,i3)");
+const Layout column_titles_layout("(99(A, ','))");
+const Layout region_line_layout("(a,i4,a,i3,a,i3)");
+const Layout region_result_layout("(i4, ',', 1pe13.6, ',', I10, ',', I10, ',',                     99(1pe13.6, ','))");
+const Layout convergence_names_layout("(1x,a,3A12)");
+const Layout convergence_values_layout("(1x,a,1p3e12.5)");
 
 Value integer(int i) { return static_cast<long long>(i); }
 
 }  // namespace
 
 void write_iteration_header(std::ostream& os, int iteration, int case_number) {
-  records::write(os, iteration_header_layout(),
+  records::write(os, iteration_header_layout,
                  {" <<<<<<<<<<< Iteration no.->", integer(iteration), "Case #", integer(case_number)});
 }
 
@@ -52,11 +34,11 @@ void write_column_titles(std::ostream& os, std::span<const Name> state_names) {
   for (const Name& name : state_names) values.emplace_back(name.view());
   values.emplace_back("H/ORatio,ChargeRatio");
   values.emplace_back("ECP(V-SHE)");
-  records::write(os, column_titles_layout(), values);
+  records::write(os, column_titles_layout, values);
 }
 
 void write_region_line(std::ostream& console, int iteration, int region_number, int case_number) {
-  records::write(console, region_line_layout(),
+  records::write(console, region_line_layout,
                  {"Iteration numbers->", integer(iteration), " Reg numbers->", integer(region_number),
                   " Case numbers->", integer(case_number)});
 }
@@ -69,14 +51,14 @@ void write_region_result(std::ostream& os, const integrator::DataSt& datast, std
   values.emplace_back(datast.ho_ratio);
   values.emplace_back(datast.charge_ratio);
   values.emplace_back(ecp);
-  records::write(os, region_result_layout(), values);
+  records::write(os, region_result_layout, values);
 }
 
 void write_convergence(std::ostream& console, const std::array<Name, 3>& names, const Triple& after,
                        const Triple& before, const Triple& error) {
-  records::write(console, convergence_names_layout(), {"ID    :", names[0].view(), names[1].view(), names[2].view()});
+  records::write(console, convergence_names_layout, {"ID    :", names[0].view(), names[1].view(), names[2].view()});
   const auto line = [&](std::string_view label, const Triple& v) {
-    records::write(console, convergence_values_layout(), {label, v[0], v[1], v[2]});
+    records::write(console, convergence_values_layout, {label, v[0], v[1], v[2]});
   };
   line("After :", after);
   line("Before:", before);

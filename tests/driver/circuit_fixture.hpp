@@ -9,6 +9,7 @@
 #include "driver/circuit.hpp"
 #include "input/case.hpp"
 #include "records/outputs.hpp"
+#include "support/small_case.hpp"
 
 namespace radecp::testing {
 
@@ -41,16 +42,8 @@ inline input::Connection link(int from, int to, double rrmix, int lndn = 0, int 
 // 11 * (r + 1) and 12 * (r + 1). Region 1 starts with H2 3e-6, O2 2e-6 and H2O2 1e-6 mol/L.
 inline input::Case make_case(std::vector<double> densities, std::vector<input::Connection> links,
                              std::vector<std::string_view> species = {"H2", "O2", "H2O2", "H2O", "OH"}) {
-  input::Case c;
-  const int n = static_cast<int>(species.size());
-  c.species_count = n;
-  for (std::string_view s : species) c.species_names.push_back(Name::of(s));
-  c.species_h.assign(n + 2, 0);
-  c.species_o.assign(n + 2, 0);
-  c.species_charge.assign(n + 2, 0);
-  c.gvalue_gamma.assign(n, 0.0);
-  c.gvalue_neutron.assign(n, 0.0);
-  c.gvalue_alpha.assign(n, 0.0);
+  input::Case c = species_case(species);
+  const int n = c.species_count;
   c.chemistry.h2_conc = 3e-6;
   c.chemistry.o2_conc = 2e-6;
   c.chemistry.h2o2_conc = 1e-6;

@@ -16,11 +16,25 @@ struct ReactionSpec {
   std::array<double, 3> rn{1, 0, 0};
 };
 
-inline input::Case small_case(std::initializer_list<std::string_view> species,
-                              std::initializer_list<ReactionSpec> reactions) {
+// A case with the given species, their element counts and G-values all zero.
+template <typename Names>
+input::Case species_case(const Names& species) {
   input::Case c;
   for (std::string_view s : species) c.species_names.push_back(Name::of(s));
   c.species_count = static_cast<int>(c.species_names.size());
+  const auto n = static_cast<std::size_t>(c.species_count);
+  c.species_h.assign(n + 2, 0);
+  c.species_o.assign(n + 2, 0);
+  c.species_charge.assign(n + 2, 0);
+  c.gvalue_gamma.assign(n, 0.0);
+  c.gvalue_neutron.assign(n, 0.0);
+  c.gvalue_alpha.assign(n, 0.0);
+  return c;
+}
+
+inline input::Case small_case(std::initializer_list<std::string_view> species,
+                              std::initializer_list<ReactionSpec> reactions) {
+  input::Case c = species_case(species);
   for (const ReactionSpec& given : reactions) {
     input::Reaction r;
     for (std::size_t p = 0; p < 3; ++p) {
@@ -31,13 +45,6 @@ inline input::Case small_case(std::initializer_list<std::string_view> species,
     r.RN = given.rn;
     c.files.reactions.push_back(r);
   }
-  const auto n = static_cast<std::size_t>(c.species_count);
-  c.species_h.assign(n + 2, 0);
-  c.species_o.assign(n + 2, 0);
-  c.species_charge.assign(n + 2, 0);
-  c.gvalue_gamma.assign(n, 0.0);
-  c.gvalue_neutron.assign(n, 0.0);
-  c.gvalue_alpha.assign(n, 0.0);
   return c;
 }
 
