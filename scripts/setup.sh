@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, when it is missing (Debian, as root).
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev xz-utils)
+packages=(
+  cmake g++ make xz-utils
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev   # C++ tests, benchmarks, command line
+  libsundials-dev nlohmann-json3-dev libssl-dev              # adaptive integrator, JSON, SHA-256
+  python3 python3-pandas python3-matplotlib python3-pytest   # the Python package and its tests
+  chromium                                                   # browser check of the report
+  slurm-wlm munge                                            # single-node cluster tests of studies
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -9,5 +16,5 @@ done
 if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
