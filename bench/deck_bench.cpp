@@ -21,7 +21,7 @@ void whole_bwr_deck(benchmark::State& state) {
     if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), folder / entry.path().filename());
   for (auto _ : state) {
     std::ostringstream console, diagnostics;
-    const int status = radecp::driver::run(folder, console, diagnostics);
+    const int status = radecp::driver::run({folder}, console, diagnostics);
     if (status != 0) state.SkipWithError("the run failed");
   }
   fs::remove_all(folder);

@@ -25,14 +25,7 @@ struct NewtonPoint {
     gas = deck.gas_for_region(conc);
     std::copy_n(conc.begin(), work.iterate.size(), work.iterate.begin());
   }
-  chemistry::RegionChemistry chemistry() {
-    const input::Case& c = deck.data;
-    work.rates.set_region(deck.mechanism, deck.setup.fk, deck.setup.rk);
-    return {deck.mechanism,
-            work.rates,
-            {c.gvalue_gamma, c.gvalue_neutron, c.gvalue_alpha, deck.setup.gamma_rate, deck.setup.neutron_rate,
-             deck.setup.alpha_rate}};
-  }
+  chemistry::RegionChemistry chemistry() const { return deck.chemistry(); }
 };
 
 void factorisation(benchmark::State& state, const std::string& deck, int region) {

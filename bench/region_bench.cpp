@@ -13,7 +13,7 @@ void integrate_region(benchmark::State& state, const std::string& deck, int regi
   std::vector<double> conc;
   int steps = 0;
   for (auto _ : state) {
-    steps = d.integrate(conc, work).step_count;
+    steps = d.integrate(conc, work).summary.step_count;
     benchmark::DoNotOptimize(conc.data());
   }
   state.counters["steps"] = steps;

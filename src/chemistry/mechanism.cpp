@@ -10,11 +10,8 @@ const Name none_name = Name::of("NONE");
 const Name water_name = Name::of("H2O");
 
 // Last species whose name equals the given name, or no_species.
-int find_species(const input::Case& c, const Name& name) {
-  int found = no_species;
-  for (int i = 0; i < c.species_count; ++i)
-    if (c.species_names[static_cast<std::size_t>(i)] == name) found = i;
-  return found;
+int find_species(const model::Case& c, const Name& name) {
+  return model::last_index_of(std::span(c.species_names).first(static_cast<std::size_t>(c.species_count)), name);
 }
 
 // One side of a reaction: the places with their species and exponents.
@@ -36,7 +33,7 @@ struct Side {
   }
 };
 
-Side make_side(const std::array<Name, 3>& names, const std::array<double, 3>& multiplicity, const input::Case& c) {
+Side make_side(const std::array<Name, 3>& names, const std::array<double, 3>& multiplicity, const model::Case& c) {
   Side side;
   for (std::size_t p = 0; p < 3; ++p) {
     side.species[p] = find_species(c, names[p]);
@@ -73,13 +70,13 @@ void add_term(Pass& pass, int species, int reaction, double multiplicity, const 
 // The terms of one pass: species i in place `place` of the reactant (or product) names
 // of reaction j, species first, then reactions; the rate is that of `side_is_reverse`
 // in form `form`, with the multiplicity of place `place` on the species' own side.
-Pass make_pass(const input::Case& c, const std::vector<std::array<Side, 2>>& sides, bool species_on_reactants,
+Pass make_pass(const model::Case& c, const std::vector<std::array<Side, 2>>& sides, bool species_on_reactants,
                std::size_t place, bool reverse, int form, int water) {
   Pass pass;
   pass.reverse = reverse;
   for (int i = 0; i < c.species_count; ++i) {
     for (int j = 0; j < c.reaction_count(); ++j) {
-      const input::Reaction& r = c.files.reactions[static_cast<std::size_t>(j)];
+      const model::Reaction& r = c.files.reactions[static_cast<std::size_t>(j)];
       const Name& name = species_on_reactants ? r.F[place] : r.R[place];
       if (!(name == c.species_names[static_cast<std::size_t>(i)])) continue;
       const double m = species_on_reactants ? r.FN[place] : r.RN[place];
@@ -92,12 +89,12 @@ Pass make_pass(const input::Case& c, const std::vector<std::array<Side, 2>>& sid
 
 }  // namespace
 
-Mechanism build_mechanism(const input::Case& c) {
+Mechanism build_mechanism(const model::Case& c) {
   Mechanism m;
   m.species_count = c.species_count;
   m.water_index = find_species(c, water_name);
   std::vector<std::array<Side, 2>> sides;  // per reaction: forward (reactants), reverse (products)
-  for (const input::Reaction& r : c.files.reactions) sides.push_back({make_side(r.F, r.FN, c), make_side(r.R, r.RN, c)});
+  for (const model::Reaction& r : c.files.reactions) sides.push_back({make_side(r.F, r.FN, c), make_side(r.R, r.RN, c)});
 
   for (std::size_t p = 0; p < 3; ++p) {
     const int form = static_cast<int>(p) + 1;

@@ -13,7 +13,7 @@
 #include <array>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 
 namespace radecp::chemistry {
 
@@ -80,6 +80,6 @@ struct Mechanism {
   std::array<Pass, 6> production_passes;  // greaction / dgreaction
 };
 
-Mechanism build_mechanism(const input::Case& case_data);
+Mechanism build_mechanism(const model::Case& case_data);
 
 }  // namespace radecp::chemistry

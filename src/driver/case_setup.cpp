@@ -12,29 +12,19 @@ namespace radecp::driver {
 namespace {
 
 // Position of the last species named name, or -1.
-int last_match(const input::Case& data, const Name& name) {
-  int found = -1;
-  for (int j = 0; j < data.species_count; ++j) {
-    if (data.species_names[j] == name) found = j;
-  }
-  return found;
-}
-
-std::string trimmed(const Name& name) {
-  std::string text(name.view());
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+int last_match(const model::Case& data, const Name& name) {
+  return model::last_index_of(std::span(data.species_names).first(static_cast<std::size_t>(data.species_count)), name);
 }
 
 }  // namespace
 
-SpeciesIndex find_species(const input::Case& data) {
+SpeciesIndex find_species(const model::Case& data) {
   const std::array<Name, 4> wanted{Name::of("H2"), Name::of("O2"), Name::of("H2O2"), Name::of("H2O")};
   std::array<int, 4> found{};
   std::string missing;
   for (std::size_t k = 0; k < wanted.size(); ++k) {
     found[k] = last_match(data, wanted[k]);
-    if (found[k] < 0) missing += (missing.empty() ? "\"" : ", \"") + trimmed(wanted[k]) + "\"";
+    if (found[k] < 0) missing += (missing.empty() ? "\"" : ", \"") + std::string(wanted[k].trimmed()) + "\"";
   }
   if (!missing.empty()) {
     throw records::InputError("REACTIONk-A.txt: the species list lacks " + missing +
@@ -43,16 +33,16 @@ SpeciesIndex find_species(const input::Case& data) {
   return {found[0], found[1], found[2], found[3]};
 }
 
-std::vector<Name> state_names(const input::Case& data) {
+std::vector<Name> state_names(const model::Case& data) {
   std::vector<Name> names(data.species_names.begin(), data.species_names.begin() + data.species_count);
-  names.insert(names.end(), input::extra_state_names.begin(), input::extra_state_names.end());
+  names.insert(names.end(), model::extra_state_names.begin(), model::extra_state_names.end());
   return names;
 }
 
-void load_initial_state(const input::Case& data, ConcTable& c) {
+void load_initial_state(const model::Case& data, ConcTable& c) {
   const auto n = static_cast<std::size_t>(data.species_count);
   const auto regions = static_cast<std::size_t>(data.region_count());
-  std::size_t width = std::max(min_state_columns, n + input::extra_state_names.size());
+  std::size_t width = std::max(model::min_table_entries, n + model::extra_state_names.size());
   if (!c.empty()) width = std::max(width, c.front().size());
   if (c.size() < regions) c.resize(regions);
   for (std::vector<double>& row : c) row.resize(width, 0.0);

@@ -6,26 +6,22 @@
 #include <vector>
 
 #include "driver/circuit.hpp"
-#include "input/case.hpp"
+#include "model/case.hpp"
 #include "records/name.hpp"
 
 namespace radecp::driver {
 
-// Width of a concentration row in the original fixed tables: entries beyond a case's
-// own states keep their values from case to case.
-inline constexpr std::size_t min_state_columns = 50;
-
 // Positions of "H2", "O2", "H2O2" and "H2O" (the last match wins). Throws
 // records::InputError naming REACTIONk-A.txt and every one that is missing.
-SpeciesIndex find_species(const input::Case& data);
+SpeciesIndex find_species(const model::Case& data);
 
 // The species names followed by the six extra state names.
-std::vector<Name> state_names(const input::Case& data);
+std::vector<Name> state_names(const model::Case& data);
 
 // Copies the initial entries 0 .. species_count + 1 of every region into its row of c,
 // widening c as needed, and sets every non-finite entry species_count + 2 ..
 // species_count + 5 ("Rn-H2", "Rn-O2", "water", "steam") of those rows to 0. Other
 // entries keep what the previous case left.
-void load_initial_state(const input::Case& data, ConcTable& c);
+void load_initial_state(const model::Case& data, ConcTable& c);
 
 }  // namespace radecp::driver

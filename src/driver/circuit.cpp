@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <ostream>
-
-#include "records/layout.hpp"
+#include <string_view>
 
 namespace radecp::driver {
 
@@ -17,20 +16,20 @@ constexpr double liquid_floor = -1e-9;  // mol/L; below it a liquid concentratio
 
 // What the passages of one case work on besides the run tables.
 struct CaseWork {
-  CaseWork(const input::Case& data, const SpeciesIndex& species, std::span<const double> loop_inlet)
+  CaseWork(const model::Case& data, const SpeciesIndex& species, std::span<const double> loop_inlet)
       : mechanism(chemistry::build_mechanism(data)),
-        workspace(data.species_count),
         inlet(loop_inlet.begin(), loop_inlet.end()),
+        start(loop_inlet.size(), 0.0),
         conc(loop_inlet.size(), 0.0) {
     gas.h2_index = species.h2;
     gas.o2_index = species.o2;
   }
   chemistry::Mechanism mechanism;
-  integrator::Workspace workspace;
+  chemistry::RegionRates rates;  // the rate terms of the region being calculated
   chemistry::GasRel gas;
-  integrator::DataSt datast;
   std::vector<double> inlet;  // inlet of the next region to be calculated
-  std::vector<double> conc;   // state of the region being calculated
+  std::vector<double> start;  // start state of the region being calculated
+  std::vector<double> conc;   // its outlet state
   double circuit_time = 0;
 };
 
@@ -38,66 +37,79 @@ Triple closure_values(std::span<const double> inlet, const SpeciesIndex& species
   return {inlet[species.h2o2], inlet[species.o2], inlet[species.h2]};
 }
 
-void write_passage_headers(const CircuitCase& circuit, const input::Title& title, int iteration, Outputs& out) {
-  const std::array<std::ostream*, 4> files{&out.regall1, &out.outputf, &out.regall3, &out.regall2};
-  for (std::ostream* os : files) write_iteration_header(*os, iteration, circuit.case_number);
-  if (iteration != 1) return;
-  for (std::ostream* os : files) input::write_summary_header(*os, title);
-  write_column_titles(out.outputf, circuit.state_names);
+void report(std::ostream& diagnostics, const model::PassageInfo& passage, int region_number, std::string_view what) {
+  diagnostics << "radecp: case " << passage.case_index << ", iteration " << passage.iteration << ", region "
+              << region_number << ": " << what << '\n';
 }
 
-void report_divergence(std::ostream& diagnostics, const integrator::PassageInfo& passage, int r) {
-  diagnostics << "radecp: case " << passage.case_index << ", iteration " << passage.iteration << ", region " << r + 1
-              << ": the integration diverged (non-finite or negative concentrations)\n";
+// Integrates region r from the inlet in work.inlet into work.conc.
+model::DataSt integrate_region(const CircuitCase& circuit, int r, const model::PassageInfo& passage, CaseWork& work,
+                               const CircuitServices& services) {
+  const model::Case& data = circuit.data;
+  chemistry::init_gas_liquid(data.gas_values[r], data.species_count, work.inlet, work.gas);
+  const model::RegionSetup setup = region_setup(data, r);
+  region_start_state(data, circuit.state_names, r, work.inlet, work.start);
+  work.rates.set_region(work.mechanism, setup.fk, setup.rk);
+  const chemistry::RegionChemistry chem{
+      work.mechanism,
+      work.rates,
+      {data.gvalue_gamma, data.gvalue_neutron, data.gvalue_alpha, setup.gamma_rate, setup.neutron_rate,
+       setup.alpha_rate}};
+  const chemistry::RegionProblem problem{data,       chem,      setup, passage, work.gas,
+                                         work.start, work.circuit_time, services.trace};
+  const chemistry::RegionOutcome outcome = services.integrator.integrate(problem, work.conc);
+  work.circuit_time += outcome.summary.region_time;
+  if (outcome.failed) report(services.diagnostics, passage, r + 1, "the integration failed: " + outcome.message);
+  if (diverged(work.conc, data.species_count))
+    report(services.diagnostics, passage, r + 1, "the integration diverged (non-finite or negative concentrations)");
+  return outcome.summary;
 }
 
-// One region of a passage: set-up, integration, records, corrosion potential, outlet
-// and the mix that forms the inlet of the next region.
-void calculate_region(const CircuitCase& circuit, int r, const integrator::PassageInfo& passage, CaseWork& work,
-                      CircuitTables tables, const RegionModel& model, Outputs& out) {
-  const input::Case& data = circuit.data;
-  write_region_line(out.console, passage.iteration, r + 1, circuit.case_number);
-  chemistry::init_gas_liquid(data.files.regions[r].VAL, data.species_count, work.inlet, work.gas);
-  const integrator::RegionSetup setup = region_setup(data, r);
-  region_start_state(data, circuit.state_names, r, work.inlet, work.conc);
+// One region of a passage: integration, results, corrosion potential, outlet and the mix
+// that forms the inlet of the next region.
+void calculate_region(const CircuitCase& circuit, int r, const model::PassageInfo& passage, CaseWork& work,
+                      CircuitTables tables, const CircuitServices& services) {
+  const model::Case& data = circuit.data;
+  model::ResultSink& results = services.results;
+  results.region_start(passage, r + 1);
+  const model::DataSt datast = integrate_region(circuit, r, passage, work, services);
 
-  model.integrate(data, work.mechanism, setup, passage, work.gas, work.conc, work.circuit_time, work.workspace,
-                  work.datast, out);
-  if (diverged(work.conc, data.species_count)) report_divergence(out.diagnostics, passage, r);
-
-  write_region_result(out.regall2, work.datast, work.conc, 0.0);
-  const double ecp = model.potential(data, r, work.conc, tables.ecp_conc, work.datast, passage, out);
-  records::write_free(out.console, "checkpoint4");
-  write_region_result(out.outputf, work.datast, work.conc, ecp);
+  results.region_outlet(passage, datast, work.conc);
+  const model::Potential potential = services.potential(data, r, work.conc, tables.ecp_conc);
+  results.region_potential(passage, datast, potential);
+  if (!potential.currents.has_crossing()) {
+    report(services.diagnostics, passage, datast.region_index,
+           "the total current does not change sign on the potential grid; corrosion potential set to NaN");
+  }
+  results.region_result(passage, datast, work.conc, potential.ecp);
 
   std::ranges::copy(work.conc, tables.c[r].begin());
   mix_inlet(data, r + 1, circuit.species.h2, tables.c, work.inlet);
   clip(work.inlet);
 }
 
-}  // namespace
-
-void run_circuit(const CircuitCase& circuit, const input::Title& title, CircuitTables tables, const RegionModel& model,
-                 Outputs& out) {
-  const input::Case& data = circuit.data;
+// The passages of the case; returns how the last one ended.
+model::CaseEnd run_passages(const CircuitCase& circuit, CircuitTables tables, const CircuitServices& services,
+                            CaseWork& work, model::PassageInfo& passage) {
+  const model::Case& data = circuit.data;
   const SpeciesIndex& species = circuit.species;
-  CaseWork work(data, species, std::span<const double>(tables.c[0]).first(circuit.state_names.size()));
   const std::array<Name, 3> names{circuit.state_names[species.h2o2], circuit.state_names[species.o2],
                                   circuit.state_names[species.h2]};
   Triple before = closure_values(work.inlet, species);
 
   for (int iteration = 1;; ++iteration) {
-    const integrator::PassageInfo passage{circuit.case_number, iteration, circuit.iteration_limit};
+    passage = {circuit.case_number, iteration, circuit.iteration_limit};
     work.circuit_time = 0.0;
-    write_passage_headers(circuit, title, iteration, out);
-    for (int r = 0; r < data.region_count(); ++r) calculate_region(circuit, r, passage, work, tables, model, out);
+    services.results.passage_start(passage);
+    for (int r = 0; r < data.region_count(); ++r) calculate_region(circuit, r, passage, work, tables, services);
 
-    if (!close_loop(data, tables.c, work.inlet)) return;
+    if (!close_loop(data, tables.c, work.inlet)) return model::CaseEnd::open_circuit;
     clip(work.inlet);
     const Triple after = closure_values(work.inlet, species);
     const Triple error = relative_errors(before, after);
-    write_convergence(out.console, names, after, before, error);
-    if (converged(error, tolerance) || iteration >= circuit.iteration_limit) return;
+    services.results.convergence(passage, {names, after, before, error});
+    if (converged(error, tolerance)) return model::CaseEnd::converged;
+    if (iteration >= circuit.iteration_limit) return model::CaseEnd::iteration_limit;
 
     // The closure mix feeds the next passage, with O2 and H2 back at the feed values.
     before = after;
@@ -106,13 +118,24 @@ void run_circuit(const CircuitCase& circuit, const input::Title& title, CircuitT
   }
 }
 
-integrator::RegionSetup region_setup(const input::Case& data, int r) {
-  const input::Region& region = data.files.regions[r];
+}  // namespace
+
+void run_circuit(const CircuitCase& circuit, CircuitTables tables, const CircuitServices& services) {
+  CaseWork work(circuit.data, circuit.species, std::span<const double>(tables.c[0]).first(circuit.state_names.size()));
+  services.integrator.start_case(circuit.data, work.mechanism);
+  services.results.case_start(circuit.data, circuit.case_number);
+  model::PassageInfo passage;
+  const model::CaseEnd end = run_passages(circuit, tables, services, work, passage);
+  services.results.case_end(passage, end);
+}
+
+model::RegionSetup region_setup(const model::Case& data, int r) {
+  const model::Region& region = data.files.regions[r];
   constexpr double per_mega = 1e-6f;       // single-precision literal: 9.999999974752427e-07
   constexpr double dose_divisor = 9.632f;  // single-precision literal: 9.631999969482422
   // The grouping is part of the result.
   const auto dose_rate = [](double q) { return (per_mega * q) / dose_divisor; };
-  integrator::RegionSetup setup;
+  model::RegionSetup setup;
   setup.region_index = r + 1;
   setup.gamma_rate = dose_rate(region.QG3);
   setup.neutron_rate = dose_rate(region.QN3);
@@ -125,23 +148,23 @@ integrator::RegionSetup region_setup(const input::Case& data, int r) {
   return setup;
 }
 
-void region_start_state(const input::Case& data, std::span<const Name> state_names, int r,
+void region_start_state(const model::Case& data, std::span<const Name> state_names, int r,
                         std::span<const double> inlet, std::span<double> conc) {
   constexpr Name water = Name::of("H2O");
   for (std::size_t j = 0; j < state_names.size(); ++j) {
     conc[j] = state_names[j] == water ? data.water_molarity[r] : inlet[j];
   }
   // "water" and "steam" come from the last region whatever region is calculated.
-  const auto& last = data.files.regions.back().VAL;
+  const model::GasValues& last = data.gas_values.back();
   const auto n = static_cast<std::size_t>(data.species_count);
   conc[n + 4] = last[11];
   conc[n + 5] = last[12];
 }
 
-void mix_inlet(const input::Case& data, int dst, int h2_index, ConcTable& c, std::span<double> inlet) {
+void mix_inlet(const model::Case& data, int dst, int h2_index, ConcTable& c, std::span<double> inlet) {
   std::ranges::fill(inlet, 0.0);
   const auto n = static_cast<std::size_t>(data.species_count);
-  for (const input::Connection& link : data.files.connections) {
+  for (const model::Connection& link : data.files.connections) {
     if (link.NDN != dst + 1) continue;
     std::vector<double>& upstream = c[link.PNDN - 1];
     std::size_t first = 0;
@@ -162,10 +185,10 @@ void mix_inlet(const input::Case& data, int dst, int h2_index, ConcTable& c, std
   }
 }
 
-bool close_loop(const input::Case& data, const ConcTable& c, std::span<double> inlet) {
+bool close_loop(const model::Case& data, const ConcTable& c, std::span<double> inlet) {
   std::ranges::fill(inlet, 0.0);
   bool any = false;
-  for (const input::Connection& link : data.files.connections) {
+  for (const model::Connection& link : data.files.connections) {
     if (link.NDN != 1 || link.PNDN == 0) continue;
     any = true;
     const std::vector<double>& upstream = c[link.PNDN - 1];

@@ -4,19 +4,16 @@
 // region 1 and the convergence test on H2O2, O2 and H2.
 
 #include <functional>
+#include <ostream>
 #include <span>
 #include <vector>
 
-#include "chemistry/gas.hpp"
-#include "chemistry/mechanism.hpp"
+#include "chemistry/problem.hpp"
 #include "driver/records.hpp"
-#include "ecp/ecpcal.hpp"
-#include "input/case.hpp"
-#include "input/title.hpp"
-#include "integrator/datast.hpp"
-#include "integrator/vorn.hpp"
-#include "integrator/workspace.hpp"
-#include "records/outputs.hpp"
+#include "model/case.hpp"
+#include "model/potential.hpp"
+#include "model/region.hpp"
+#include "model/sink.hpp"
 
 namespace radecp::driver {
 
@@ -29,20 +26,23 @@ struct SpeciesIndex {
   int h2 = 0, o2 = 0, h2o2 = 0, h2o = 0;
 };
 
-// The physics of one region: its integration and its corrosion potential.
-struct RegionModel {
-  std::function<void(const input::Case&, const chemistry::Mechanism&, const integrator::RegionSetup&,
-                     const integrator::PassageInfo&, chemistry::GasRel&, std::span<double>, double&,
-                     integrator::Workspace&, integrator::DataSt&, Outputs&)>
-      integrate = integrator::vorn;
-  std::function<double(const input::Case&, int, std::span<const double>, std::vector<double>&,
-                       const integrator::DataSt&, const integrator::PassageInfo&, Outputs&)>
-      potential = ecp::ecpcal;
+// The corrosion potential of a region from its outlet state (ecp::ecpcal in a run).
+using PotentialModel =
+    std::function<model::Potential(const model::Case&, int region_index, std::span<const double> conc,
+                                   std::vector<double>& ecp_conc)>;
+
+// What the circuit calls for the physics of a region, and where it reports.
+struct CircuitServices {
+  chemistry::RegionIntegrator& integrator;
+  PotentialModel potential;
+  model::ResultSink& results;
+  model::TraceSink& trace;
+  std::ostream& diagnostics;  // warnings: a diverged or failed integration, no mixed potential
 };
 
 // One case as the circuit sees it.
 struct CircuitCase {
-  const input::Case& data;
+  const model::Case& data;
   std::span<const Name> state_names;  // the species, then the six extra state names
   SpeciesIndex species;
   int case_number = 0;  // 1-based
@@ -59,23 +59,22 @@ struct CircuitTables {
 // Runs the passages of the case until H2O2, O2 and H2 at the loop closure settle, the
 // iteration limit is reached, or nothing flows into region 1. c must hold a row of at
 // least state_count entries per region; row 0 is the inlet of the first passage.
-void run_circuit(const CircuitCase& circuit, const input::Title& title, CircuitTables tables, const RegionModel& model,
-                 Outputs& out);
+void run_circuit(const CircuitCase& circuit, CircuitTables tables, const CircuitServices& services);
 
 // The region-level values of region r (0-based) handed to the region calculation.
-integrator::RegionSetup region_setup(const input::Case& data, int r);
+model::RegionSetup region_setup(const model::Case& data, int r);
 
 // The state with which region r starts: the inlet, with H2O at the region's water
 // concentration and "water" and "steam" from VAL(11) and VAL(12) of the last region.
-void region_start_state(const input::Case& data, std::span<const Name> state_names, int r,
+void region_start_state(const model::Case& data, std::span<const Name> state_names, int r,
                         std::span<const double> inlet, std::span<double> conc);
 
 // The inlet of region dst (0-based) mixed from the stored outlets of the connections
 // into it. A hydrogen injection adds injected_h2_conc to the stored outlet in c itself.
-void mix_inlet(const input::Case& data, int dst, int h2_index, ConcTable& c, std::span<double> inlet);
+void mix_inlet(const model::Case& data, int dst, int h2_index, ConcTable& c, std::span<double> inlet);
 
 // The loop-closure mix into region 1; false when no connection leads into region 1.
-bool close_loop(const input::Case& data, const ConcTable& c, std::span<double> inlet);
+bool close_loop(const model::Case& data, const ConcTable& c, std::span<double> inlet);
 
 // Values at or below 1e-40, negative ones included, become 0; NaN stays.
 void clip(std::span<double> values);

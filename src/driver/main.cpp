@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
       "every region.\nReads TITLE-INPUT.txt, RT-INPUT.txt, NodeConnect-k2.txt, REACTIONk-A.txt, GVALUE.txt and "
       "ECP-INPUT.txt and writes REGALL1.DAT, \" OUTPUTF.DAT\", REGALL3.DAT and \" REGALL2.DAT\"."};
   app.set_version_flag("--version", std::string("radecp ") + RADECP_VERSION);
-  std::filesystem::path folder = ".";
-  app.add_option("FOLDER", folder,
+  radecp::driver::RunOptions options;
+  app.add_option("FOLDER", options.folder,
                  "Folder holding the input files, where the output files are written "
                  "(default: the current folder)")
       ->check(CLI::ExistingDirectory);
@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
     // --help and --version end here with status 0; a bad command line is a usage error.
     return app.exit(e) == 0 ? 0 : 2;
   }
-  return radecp::driver::run(folder, std::cout, std::cerr);
+  return radecp::driver::run(options, std::cout, std::cerr);
 }

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <span>
 
-#include "integrator/datast.hpp"
+#include "model/region.hpp"
 #include "records/name.hpp"
 
 namespace radecp::driver {
@@ -24,7 +24,7 @@ void write_column_titles(std::ostream& os, std::span<const Name> state_names);
 void write_region_line(std::ostream& console, int iteration, int region_number, int case_number);
 
 // One region result: the summary of datast, the outlet state and the corrosion potential.
-void write_region_result(std::ostream& os, const integrator::DataSt& datast, std::span<const double> state, double ecp);
+void write_region_result(std::ostream& os, const model::DataSt& datast, std::span<const double> state, double ecp);
 
 // The four convergence lines: names, after, before and error of H2O2, O2 and H2.
 void write_convergence(std::ostream& console, const std::array<Name, 3>& names, const Triple& after,

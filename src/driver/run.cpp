@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
+#include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
 #include "input/title.hpp"
+#include "integrator/vorn.hpp"
 #include "records/freeform.hpp"
 
 namespace radecp::driver {
@@ -48,20 +51,27 @@ std::optional<std::string> open_outputs(const std::filesystem::path& folder, Out
 }
 
 void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
-               const RegionModel& model) {
+               const RegionPhysics& physics) {
   const input::TitleFile title = input::read_title(title_reader, out);
+  RecordSink records(out, title.title);
+  const CircuitServices services{physics.integrator, physics.potential, records, records, out.diagnostics};
   RunState state;
   int case_number = 0;
-  for (const input::CaseValues& values : title.cases) {
-    const input::Case data = input::read_case(inputs, values, out);
-    run_case(data, ++case_number, title.iteration_limit, title.title, state, out, model);
+  for (const model::CaseValues& values : title.cases) {
+    const model::Case data = input::read_case(inputs, values, out);
+    run_case(data, ++case_number, title.iteration_limit, state, services);
   }
 }
 
 }  // namespace
 
-int run(const std::filesystem::path& folder, std::ostream& console, std::ostream& diagnostics,
-        const RegionModel& model) {
+int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics) {
+  integrator::FixedStepIntegrator fixed;
+  return run(options, console, diagnostics, {fixed, ecp::ecpcal});
+}
+
+int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics, const RegionPhysics& physics) {
+  const std::filesystem::path& folder = options.folder;
   OutputFiles files;
   try {
     records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
@@ -71,7 +81,7 @@ int run(const std::filesystem::path& folder, std::ostream& console, std::ostream
       return 2;
     }
     Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
-    run_cases(title_reader, inputs, out, model);
+    run_cases(title_reader, inputs, out, physics);
     // A full disk must not pass for a complete run.
     if (const auto failed = files.finish()) {
       diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";

@@ -5,22 +5,20 @@
 
 #include "driver/case_setup.hpp"
 #include "driver/circuit.hpp"
-#include "input/case.hpp"
-#include "input/title.hpp"
-#include "records/outputs.hpp"
+#include "model/case.hpp"
 
 namespace radecp::driver {
 
 // What carries from one case to the next.
 struct RunState {
-  ConcTable c;  // outlet of every region; rows of at least min_state_columns entries
-  std::vector<double> ecp_conc = std::vector<double>(min_state_columns, 0.0);  // zero at the start of the run
+  ConcTable c;  // outlet of every region; rows of at least model::min_table_entries entries
+  std::vector<double> ecp_conc = std::vector<double>(model::min_table_entries, 0.0);  // zero at the start of the run
 };
 
 // Runs case number case_number (1-based) through the circuit iteration. The case is one
 // the case reader accepted: at least one region, every connection within the regions.
 // Throws records::InputError when "H2", "O2", "H2O2" or "H2O" is not among the species.
-void run_case(const input::Case& data, int case_number, int iteration_limit, const input::Title& title, RunState& state,
-              Outputs& out, const RegionModel& model = {});
+void run_case(const model::Case& data, int case_number, int iteration_limit, RunState& state,
+              const CircuitServices& services);
 
 }  // namespace radecp::driver

@@ -36,12 +36,12 @@ double concentration(std::span<const double> conc, int number) {
 }
 
 // Nernst potential; the grouping is part of the result.
-double equilibrium_potential(const input::ElectrodeReaction& r, const std::array<double, 4>& c, double RT, double zF) {
+double equilibrium_potential(const model::ElectrodeReaction& r, const std::array<double, 4>& c, double RT, double zF) {
   const double quotient = ((ipow(c[2], r.IPWRP1) * ipow(c[3], r.IPWRP2)) / ipow(c[0], r.IPWRR1)) / ipow(c[1], r.IPWRR2);
   return r.RECPV3 - (RT / zF) * std::log(quotient);
 }
 
-Electrode electrode(const input::ElectrodeReaction& r, const std::array<double, 4>& c, double temperature) {
+Electrode electrode(const model::ElectrodeReaction& r, const std::array<double, 4>& c, double temperature) {
   Electrode e;
   e.kind = (r.IECPR1 > 0) - (r.IECPR1 < 0);
   const double z = static_cast<float>(r.IECPV1);
@@ -127,7 +127,7 @@ double mixed_potential(const PotentialGrid& grid, std::span<const double> total,
   return grid[m - 1] + (total[m - 1] * (grid[m] - grid[m - 1])) / (total[m - 1] - total[m]);
 }
 
-Currents currentdns(const ElectrodeConditions& conditions, std::span<const input::ElectrodeReaction> reactions,
+Currents currentdns(const ElectrodeConditions& conditions, std::span<const model::ElectrodeReaction> reactions,
                     std::span<double> ecp_conc, int ecp_species_count) {
   apply_conc_floor(ecp_conc.first(ecp_species_count));
   const PotentialGrid& grid = potential_grid();
@@ -137,7 +137,7 @@ Currents currentdns(const ElectrodeConditions& conditions, std::span<const input
   out.eq_potential.resize(count);
   out.partial.resize(count * grid_points);
   for (std::size_t k = 0; k < count; ++k) {
-    const input::ElectrodeReaction& r = reactions[k];
+    const model::ElectrodeReaction& r = reactions[k];
     out.factors[k] = {concentration(ecp_conc, r.IECPR1), concentration(ecp_conc, r.IECPR2),
                       concentration(ecp_conc, r.IECPP1), concentration(ecp_conc, r.IECPP2)};
     const Electrode e = electrode(r, out.factors[k], conditions.temperature);
@@ -156,7 +156,7 @@ Currents currentdns(const ElectrodeConditions& conditions, std::span<const input
   return out;
 }
 
-void write_currents(std::ostream& os, std::span<const double> conc, std::span<const input::ElectrodeReaction> reactions,
+void write_currents(std::ostream& os, std::span<const double> conc, std::span<const model::ElectrodeReaction> reactions,
                     const Currents& currents) {
   const auto& layout = currents_layout();
   std::vector<records::Value> values(conc.begin(), conc.end());

@@ -7,11 +7,12 @@
 #include <span>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
+#include "model/potential.hpp"
 
 namespace radecp::ecp {
 
-inline constexpr int grid_points = 150;
+using model::grid_points;
 using PotentialGrid = std::array<double, grid_points>;
 
 // Trial potentials (V): -1.0 plus 1, 2, .. 150 single-precision steps of 0.01.
@@ -31,16 +32,7 @@ int crossing_point(std::span<const double> total);
 // The zero of the line through the grid points m - 1 and m; NaN when m < 1.
 double mixed_potential(const PotentialGrid& grid, std::span<const double> total, int m);
 
-struct Currents {
-  std::vector<std::array<double, 4>> factors;  // per reaction: c1, c2, c3, c4
-  std::vector<double> eq_potential;            // per reaction, V
-  std::vector<double> partial;                 // reaction k at grid point p: [k * grid_points + p]
-  std::array<double, grid_points> total{};
-  int crossing = -1;  // the grid point m, or -1
-  double ecp = 0;     // V; NaN when the scan marks no point or only the first
-
-  bool has_crossing() const { return crossing >= 1; }
-};
+using model::Currents;
 
 struct ElectrodeConditions {
   double temperature = 0;  // K
@@ -50,11 +42,11 @@ struct ElectrodeConditions {
 
 // Raises ecp_conc[0 .. ecp_species_count - 1] to the floor, then evaluates every reaction.
 // Species numbers of the reactions index ecp_conc (from 1) and must lie within it.
-Currents currentdns(const ElectrodeConditions& conditions, std::span<const input::ElectrodeReaction> reactions,
+Currents currentdns(const ElectrodeConditions& conditions, std::span<const model::ElectrodeReaction> reactions,
                     std::span<double> ecp_conc, int ecp_species_count);
 
 // The records of the currents; conc is the floored ECP concentrations.
-void write_currents(std::ostream& os, std::span<const double> conc, std::span<const input::ElectrodeReaction> reactions,
+void write_currents(std::ostream& os, std::span<const double> conc, std::span<const model::ElectrodeReaction> reactions,
                     const Currents& currents);
 
 }  // namespace radecp::ecp

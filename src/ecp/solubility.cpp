@@ -23,7 +23,7 @@ const records::Layout& rows_layout() {
 
 // The four fit coefficients of a band, rounded to single precision; NaN for a row
 // outside the table.
-std::array<double, 4> coefficients(std::span<const input::SolubilityRow> rows, int row, int band) {
+std::array<double, 4> coefficients(std::span<const model::SolubilityRow> rows, int row, int band) {
   std::array<double, 4> c{nan, nan, nan, nan};
   if (row < 0 || row >= static_cast<int>(rows.size())) return c;
   for (int i = 0; i < 4; ++i) c[i] = static_cast<float>(rows[row].FSOLF[band + i]);
@@ -35,7 +35,7 @@ double fit(const std::array<double, 4>& c, double ref_ph) { return c[3] + c[0] *
 
 // Straight line through the two rows' fits, evaluated at the temperature; one row
 // gives its own fit. The grouping is part of the result.
-double interpolate(std::span<const input::SolubilityRow> rows, const Solubility& s, double temperature) {
+double interpolate(std::span<const model::SolubilityRow> rows, const Solubility& s, double temperature) {
   if (rows.empty()) return nan;
   if (s.lower_row == s.upper_row) return s.log_solubility_lower;
   const double tl = rows[s.lower_row].TISOL;
@@ -53,7 +53,7 @@ int ph_band(double ref_ph) {
   return band;
 }
 
-std::array<int, 2> solubility_rows(std::span<const input::SolubilityRow> rows, double temperature) {
+std::array<int, 2> solubility_rows(std::span<const model::SolubilityRow> rows, double temperature) {
   const int count = static_cast<int>(rows.size());
   if (count == 1) return {0, 0};
   // The last row hotter than the region, and the row after it.
@@ -71,7 +71,7 @@ std::array<int, 2> solubility_rows(std::span<const input::SolubilityRow> rows, d
   return {lower, upper};
 }
 
-Solubility solubility(const PhConditions& ph, std::span<const input::SolubilityRow> rows) {
+Solubility solubility(const PhConditions& ph, std::span<const model::SolubilityRow> rows) {
   Solubility s;
   s.base_excess = ph.region_ion_product / ph.target_conc - ph.target_conc;
   s.ref_h_conc = (std::sqrt(4 * ph.ion_product_293 + s.base_excess * s.base_excess) - s.base_excess) / 2;

@@ -17,7 +17,7 @@ const records::Layout connection_layout("(2(I10, ','), (E10.2, ','), (I10, ','),
 
 // The receiving region must exist; the upstream region too, except that 0 marks a
 // connection into region 1 that the loop closure skips.
-bool fits_circuit(const Connection& k, int region_count) {
+bool fits_circuit(const model::Connection& k, int region_count) {
   const bool receiver_ok = k.NDN >= 1 && k.NDN <= region_count;
   const bool upstream_ok = (k.PNDN >= 1 && k.PNDN <= region_count) || (k.PNDN == 0 && k.NDN == 1);
   return receiver_ok && upstream_ok;
@@ -25,12 +25,12 @@ bool fits_circuit(const Connection& k, int region_count) {
 
 }  // namespace
 
-std::vector<Connection> read_connections(records::FreeFormReader& reader, int region_count, std::ostream& outputf) {
+std::vector<model::Connection> read_connections(records::FreeFormReader& reader, int region_count, std::ostream& outputf) {
   const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
-  std::vector<Connection> connections;
+  std::vector<model::Connection> connections;
   for (int number = 1; number <= count; ++number) {
-    Connection& k = connections.emplace_back();
+    model::Connection& k = connections.emplace_back();
     reader.read({&k.PNDN, &k.NDN, &k.RRMIX, &k.LNDN, &k.GNDN});
     k.rrmix_abs = std::fabs(k.RRMIX);
     records::write(outputf, connection_layout, {k.PNDN, k.NDN, k.RRMIX, k.LNDN, k.GNDN});

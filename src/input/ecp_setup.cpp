@@ -28,11 +28,6 @@ const records::Layout target_layout("(99(A, ','))");
 const records::Layout row_layout("(13(E10.2, ','))");
 const records::Layout limiting_layout("(' HHOXD1,HHBND1', 2(E10.2, ','))");
 
-std::string trimmed(const Name& name) {
-  const std::string_view v = name.view();
-  return std::string(v.substr(0, v.find_last_not_of(' ') + 1));
-}
-
 void write_both(Outputs& out, const records::Layout& layout, std::span<const records::Value> values) {
   records::write(out.outputf, layout, values);
   records::write(out.regall3, layout, values);
@@ -55,52 +50,38 @@ std::vector<Name> read_species(records::FreeFormReader& reader, Outputs& out) {
   return names;
 }
 
-// The ECP species table holds at least 50 entries, so positions up to 50 (and up to the
-// species count when it is larger) address it; a position beyond would address nothing.
-constexpr std::size_t min_ecp_table = 50;
-
-void check_positions(records::FreeFormReader& reader, const ElectrodeReaction& e, int number,
-                     std::size_t species_count) {
-  const std::size_t table = std::max(min_ecp_table, species_count);
-  for (const int position : {e.IECPR1, e.IECPR2, e.IECPP1, e.IECPP2}) {
-    if (static_cast<std::size_t>(std::abs(static_cast<long long>(position))) > table)
-      reader.fail("electrode reaction " + std::to_string(number) + " names ECP species " + std::to_string(position) +
-                  ", beyond the " + std::to_string(table) + " entries of the ECP species table");
-  }
-}
-
-std::vector<ElectrodeReaction> read_electrode_reactions(records::FreeFormReader& reader, std::size_t species_count,
+std::vector<model::ElectrodeReaction> read_electrode_reactions(records::FreeFormReader& reader, std::size_t species_count,
                                                         Outputs& out) {
   int count = 0;
   reader.read({&count});
   records::write(out.outputf, reaction_header_layout, {});
 
-  std::vector<ElectrodeReaction> reactions;
+  std::vector<model::ElectrodeReaction> reactions;
   for (int number = 1; number <= count; ++number) {  // the running number leads the record
-    ElectrodeReaction& e = reactions.emplace_back();
+    model::ElectrodeReaction& e = reactions.emplace_back();
     const std::array<records::Target, 13> fields{&number,   &e.IECPR1, &e.IECPR2, &e.IECPP1, &e.IECPP2,
                                                  &e.IPWRR1, &e.IPWRR2, &e.IPWRP1, &e.IPWRP2, &e.RECPV1,
                                                  &e.RECPV2, &e.IECPV1, &e.RECPV3};
     reader.read(std::span(fields).subspan(1));
     echo(out.outputf, reaction_layout, fields);
     echo(out.regall3, reaction_layout, fields);
-    check_positions(reader, e, number, species_count);
+    if (const auto problem = electrode_position_problem(e, number, species_count)) reader.fail(*problem);
   }
   return reactions;
 }
 
-void read_solubility_head(records::FreeFormReader& reader, EcpSetup& ecp, Outputs& out) {
+void read_solubility_head(records::FreeFormReader& reader, model::EcpSetup& ecp, Outputs& out) {
   reader.read({&ecp.ISOLP, &ecp.SOLPHH, &ecp.SOLPHL, &ecp.AAH0});
   write_both(out, solubility_layout,
              std::array<records::Value, 4>{static_cast<long long>(ecp.ISOLP), ecp.SOLPHH, ecp.SOLPHL, ecp.AAH0.view()});
   if (std::find(ecp.IECPE.begin(), ecp.IECPE.end(), ecp.AAH0) == ecp.IECPE.end())
-    reader.fail("pH target AAH0 \"" + trimmed(ecp.AAH0) + "\" is not one of the IECPE species");
+    reader.fail("pH target AAH0 \"" + std::string(ecp.AAH0.trimmed()) + "\" is not one of the IECPE species");
 }
 
 // The rows go to OUTPUTF.DAT as they are read and to REGALL3.DAT once all are read.
-std::vector<SolubilityRow> read_solubility_rows(records::FreeFormReader& reader, int count, Outputs& out) {
-  std::vector<SolubilityRow> rows;
-  auto fields_of = [](SolubilityRow& row) {
+std::vector<model::SolubilityRow> read_solubility_rows(records::FreeFormReader& reader, int count, Outputs& out) {
+  std::vector<model::SolubilityRow> rows;
+  auto fields_of = [](model::SolubilityRow& row) {
     std::array<records::Target, 13> f;
     f[0] = &row.TISOL;
     for (std::size_t i = 0; i < row.FSOLF.size(); ++i) f[i + 1] = &row.FSOLF[i];
@@ -111,14 +92,28 @@ std::vector<SolubilityRow> read_solubility_rows(records::FreeFormReader& reader,
     reader.read(fields);
     echo(out.outputf, row_layout, fields);
   }
-  for (SolubilityRow& row : rows) echo(out.regall3, row_layout, fields_of(row));
+  for (model::SolubilityRow& row : rows) echo(out.regall3, row_layout, fields_of(row));
   return rows;
 }
 
 }  // namespace
 
-EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out) {
-  EcpSetup ecp;
+// The ECP species table holds at least model::min_table_entries entries, so positions up
+// to that (and up to the species count when it is larger) address it; a position beyond
+// would address nothing.
+std::optional<std::string> electrode_position_problem(const model::ElectrodeReaction& e, int number,
+                                                      std::size_t ecp_species_count) {
+  const std::size_t table = std::max(model::min_table_entries, ecp_species_count);
+  for (const int position : {e.IECPR1, e.IECPR2, e.IECPP1, e.IECPP2}) {
+    if (static_cast<std::size_t>(std::abs(static_cast<long long>(position))) > table)
+      return "electrode reaction " + std::to_string(number) + " names ECP species " + std::to_string(position) +
+             ", beyond the " + std::to_string(table) + " entries of the ECP species table";
+  }
+  return std::nullopt;
+}
+
+model::EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out) {
+  model::EcpSetup ecp;
   reader.read({&ecp.leading});
   records::write(out.outputf, title_layout, {});
   ecp.IECPE = read_species(reader, out);

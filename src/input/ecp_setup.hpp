@@ -1,7 +1,10 @@
 #pragma once
 // ECP-INPUT.txt: the set-up of the corrosion-potential calculation.
 
-#include "input/case.hpp"
+#include <optional>
+#include <string>
+
+#include "model/case.hpp"
 #include "records/freeform.hpp"
 #include "records/outputs.hpp"
 
@@ -10,6 +13,11 @@ namespace radecp::input {
 // Reads the whole file with its echo to OUTPUTF.DAT, REGALL3.DAT and the console.
 // A pH target AAH0 that is not one of the IECPE names stops the case right after
 // the record that shows it.
-EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out);
+// Why electrode reaction number (1-based) names an ECP species position outside the
+// table of a setup with ecp_species_count names; nothing when it does not.
+std::optional<std::string> electrode_position_problem(const model::ElectrodeReaction& reaction, int number,
+                                                      std::size_t ecp_species_count);
+
+model::EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out);
 
 }  // namespace radecp::input

@@ -16,12 +16,12 @@ const records::Layout line_layout("((A5, ','), 2(E10.3, ','), E10.3)");
 
 }  // namespace
 
-std::vector<GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf) {
+std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf) {
   const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
-  std::vector<GValueLine> lines;
+  std::vector<model::GValueLine> lines;
   for (int i = 0; i < count; ++i) {
-    GValueLine& g = lines.emplace_back();
+    model::GValueLine& g = lines.emplace_back();
     const std::array<records::Target, 4> fields{&g.GID, &g.data1, &g.data2, &g.data3};
     reader.read(fields);
     echo(outputf, line_layout, fields);
@@ -29,10 +29,10 @@ std::vector<GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostre
   return lines;
 }
 
-GValueTables map_gvalues(std::span<const GValueLine> lines, std::span<const Name> species_names) {
+GValueTables map_gvalues(std::span<const model::GValueLine> lines, std::span<const Name> species_names) {
   const std::size_t n = species_names.size();
   GValueTables t{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
-  for (const GValueLine& g : lines) {
+  for (const model::GValueLine& g : lines) {
     for (std::size_t j = 0; j < n; ++j) {
       if (g.GID != species_names[j]) continue;
       t.gamma[j] = g.data1;

@@ -5,19 +5,19 @@
 #include <span>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 #include "records/freeform.hpp"
 
 namespace radecp::input {
 
 // Reads the line count and one line per read, echoing each to outputf.
-std::vector<GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf);
+std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf);
 
 struct GValueTables {
   std::vector<double> gamma, neutron, alpha;  // one entry per species
 };
 
 // The yields of each species: those of the last line naming it, 0 without one.
-GValueTables map_gvalues(std::span<const GValueLine> lines, std::span<const Name> species_names);
+GValueTables map_gvalues(std::span<const model::GValueLine> lines, std::span<const Name> species_names);
 
 }  // namespace radecp::input

@@ -37,9 +37,9 @@ double ion_product_293() {
 }
 
 // Each value is ((mass fraction x water) x factor) x unit; the grouping is part of the result.
-CaseChemistry case_chemistry(const CaseValues& v, double w) {
+model::CaseChemistry case_chemistry(const model::CaseValues& v, double w) {
   constexpr double ppb = 1e-9, ppm = 1e-6;
-  CaseChemistry c;
+  model::CaseChemistry c;
   c.boron_conc = ((v[0] * w) * 1.6651248f) * ppm;
   c.lithium_conc = ((v[1] * w) * 2.5714285f) * ppm;
   c.o2_conc = ((v[2] * w) * 0.5625) * ppb;
@@ -60,21 +60,21 @@ std::array<double, 4> boric_acid_values(double T) {
   };
 }
 
-double arrhenius(double E, double T) { return std::exp((E / R) * ((1 / reference_temperature) - (1 / T))); }
+double arrhenius(double E, double T) { return std::exp((E / R) * ((1 / model::reference_temperature) - (1 / T))); }
 
-RateConstants rate_constants(std::span<const Reaction> reactions, const Region& region, double ion_product,
+RateConstants rate_constants(std::span<const model::Reaction> reactions, const model::Region& region, double ion_product,
                              double water_molarity) {
   const double T = region.TEM;
   RateConstants k{std::vector<double>(reactions.size()), std::vector<double>(reactions.size())};
   for (std::size_t i = 0; i < reactions.size(); ++i) {
-    const Reaction& r = reactions[i];
+    const model::Reaction& r = reactions[i];
     k.fk[i] = r.FK0 * arrhenius(r.FAE, T);
     k.rk[i] = r.RK0 * arrhenius(r.RAE, T);
   }
   if (!reactions.empty()) k.rk[0] = (k.fk[0] * ion_product) / water_molarity;
   if (reactions.size() > 1) {
     constexpr double surface_rate = 0.00023f, inverse_600 = 0.0016666667f;
-    const Reaction& r = reactions[1];
+    const model::Reaction& r = reactions[1];
     k.fk[1] += (region.SOV * surface_rate) * std::exp((r.FAE / R) * (inverse_600 - 1 / T));
   }
   return k;

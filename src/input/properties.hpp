@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 
 namespace radecp::input {
 
@@ -23,7 +23,7 @@ double ion_product(double T, double density);
 double ion_product_293();
 
 // The case values in mol/L, converted with the water molarity w.
-CaseChemistry case_chemistry(const CaseValues& values, double w);
+model::CaseChemistry case_chemistry(const model::CaseValues& values, double w);
 
 // The four boric-acid equilibrium values shown on the console.
 std::array<double, 4> boric_acid_values(double T);
@@ -38,7 +38,7 @@ struct RateConstants {
 // The forward and reverse constants of every reaction in a region. Reaction 1 takes its
 // reverse constant from the ion product of water; reaction 2 adds a surface term to its
 // forward constant.
-RateConstants rate_constants(std::span<const Reaction> reactions, const Region& region, double ion_product,
+RateConstants rate_constants(std::span<const model::Reaction> reactions, const model::Region& region, double ion_product,
                              double water_molarity);
 
 }  // namespace radecp::input

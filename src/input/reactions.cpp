@@ -19,7 +19,7 @@ const records::Layout reaction_layout("(6(A5, ','), 12(E10.2, ','), 17(I10, ',')
 using Fields = std::array<records::Target, 36>;
 
 // The 36 values of a reaction in file order.
-Fields file_order(Reaction& r) {
+Fields file_order(model::Reaction& r) {
   Fields f;
   std::size_t i = 0;
   for (auto* names : {&r.F, &r.R})
@@ -34,12 +34,12 @@ Fields file_order(Reaction& r) {
 
 }  // namespace
 
-std::vector<Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf) {
+std::vector<model::Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf) {
   const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
-  std::vector<Reaction> reactions;
+  std::vector<model::Reaction> reactions;
   for (int i = 0; i < count; ++i) {
-    Reaction& r = reactions.emplace_back();
+    model::Reaction& r = reactions.emplace_back();
     const Fields fields = file_order(r);
     reader.read(fields);
     echo(outputf, reaction_layout, fields);

@@ -4,12 +4,12 @@
 #include <ostream>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 #include "records/freeform.hpp"
 
 namespace radecp::input {
 
 // Reads the reaction count and the 36 values of each reaction, echoing each to outputf.
-std::vector<Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf);
+std::vector<model::Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf);
 
 }  // namespace radecp::input

@@ -20,9 +20,9 @@ const records::Layout console_layout("(1x,a,1p4e12.5)");
 
 // Water of every region, the molar case values (from the water of region 1) and the
 // two console lines of each region.
-void derive_water(Case& c, std::ostream& console) {
+void derive_water(model::Case& c, std::ostream& console) {
   c.ion_product_293 = ion_product_293();
-  for (const Region& g : c.files.regions) {
+  for (const model::Region& g : c.files.regions) {
     const double density = water_density(g.TEM);
     c.water_density.push_back(density);
     c.ion_product.push_back(ion_product(g.TEM, density));
@@ -30,7 +30,7 @@ void derive_water(Case& c, std::ostream& console) {
   }
   c.chemistry = case_chemistry(c.values, c.water_molarity.front());
 
-  for (const Region& g : c.files.regions) {
+  for (const model::Region& g : c.files.regions) {
     const std::array<double, 4> q = boric_acid_values(g.TEM);
     records::write(console, console_layout, {"QQQQ1-4", q[0], q[1], q[2], q[3]});
     records::write(console, console_layout,
@@ -39,7 +39,7 @@ void derive_water(Case& c, std::ostream& console) {
 }
 
 // The species list, the initial state of every region and the G-values per species.
-void derive_species(Case& c) {
+void derive_species(model::Case& c) {
   SpeciesList list = species_list(c.files.reactions);
   c.species_count = static_cast<int>(list.names.size());
   c.species_names = std::move(list.names);
@@ -58,7 +58,7 @@ void derive_species(Case& c) {
   c.gvalue_alpha = std::move(g.alpha);
 }
 
-void derive_rates(Case& c) {
+void derive_rates(model::Case& c) {
   for (std::size_t r = 0; r < c.files.regions.size(); ++r) {
     RateConstants k = rate_constants(c.files.reactions, c.files.regions[r], c.ion_product[r], c.water_molarity[r]);
     c.fk.push_back(std::move(k.fk));
@@ -66,7 +66,11 @@ void derive_rates(Case& c) {
   }
 }
 
-void derive_chemistry(Case& c) {
+void derive_gas(model::Case& c) {
+  for (const model::Region& g : c.files.regions) c.gas_values.push_back(gas_values(g));
+}
+
+void derive_chemistry(model::Case& c) {
   derive_species(c);
   derive_rates(c);
 }
@@ -86,14 +90,14 @@ InputFiles InputFiles::open(const std::filesystem::path& folder) {
 
 // The steps run in the order of the files; the console lines of the water step come
 // before those of ECP-INPUT.txt.
-Case read_case(InputFiles& files, const CaseValues& values, Outputs& out) {
+model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out) {
   for (records::FreeFormReader* f : {&files.regions, &files.connections, &files.reactions, &files.gvalues, &files.ecp})
     f->rewind();
 
-  Case c;
+  model::Case c;
   c.values = values;
   c.files.regions = read_regions(files.regions, out.outputf);
-  derive_gas_values(c.files.regions);
+  derive_gas(c);
   c.files.connections = read_connections(files.connections, c.region_count(), out.outputf);
   derive_water(c, out.console);
   c.files.reactions = read_reactions(files.reactions, out.outputf);
@@ -103,12 +107,17 @@ Case read_case(InputFiles& files, const CaseValues& values, Outputs& out) {
   return c;
 }
 
-Case derive_case(CaseFiles files, const CaseValues& values, std::ostream& console) {
+model::Case derive_case(model::CaseFiles files, const model::CaseValues& values, std::ostream& console) {
   if (files.regions.empty()) throw records::InputError("RT-INPUT.txt: no regions");
-  Case c;
+  for (std::size_t k = 0; k < files.ecp.reactions.size(); ++k) {
+    const int number = static_cast<int>(k + 1);
+    const auto problem = electrode_position_problem(files.ecp.reactions[k], number, files.ecp.IECPE.size());
+    if (problem) throw records::InputError("ECP-INPUT.txt: " + *problem);
+  }
+  model::Case c;
   c.values = values;
   c.files = std::move(files);
-  derive_gas_values(c.files.regions);
+  derive_gas(c);
   derive_water(c, console);
   derive_chemistry(c);
   return c;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 #include "records/freeform.hpp"
 #include "records/outputs.hpp"
 
@@ -23,9 +23,9 @@ struct InputFiles {
 
 // Rewinds and reads the five files with their echo records (OUTPUTF.DAT, REGALL3.DAT,
 // console) and derives the case. Throws records::InputError on bad input.
-Case read_case(InputFiles& files, const CaseValues& values, Outputs& out);
+model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out);
 
 // The same case from input held in memory; writes the console lines of the derivation.
-Case derive_case(CaseFiles files, const CaseValues& values, std::ostream& console);
+model::Case derive_case(model::CaseFiles files, const model::CaseValues& values, std::ostream& console);
 
 }  // namespace radecp::input

@@ -17,7 +17,7 @@ const records::Layout header_layout(
 const records::Layout region_layout("(20E10.3)");
 
 // The 20 values of a region in file order.
-std::array<records::Target, 20> file_order(Region& g) {
+std::array<records::Target, 20> file_order(model::Region& g) {
   auto& v = g.VAL;
   return {&g.RT, &g.TEM, &g.G2, &g.SOV, &g.QG3, &g.QN3, &g.QA3, &v[14], &v[15], &v[16],
           &v[1], &v[2],  &v[3], &v[4],  &v[5],  &v[6],  &v[7],  &v[8],  &v[9],  &v[10]};
@@ -36,16 +36,16 @@ float val12_factor(double val1) {
 
 }  // namespace
 
-std::vector<Region> read_regions(records::FreeFormReader& reader, std::ostream& outputf) {
+std::vector<model::Region> read_regions(records::FreeFormReader& reader, std::ostream& outputf) {
   int region_count = 0;
   reader.read({&region_count});
   records::write(outputf, count_layout, {region_count});
   records::write(outputf, header_layout, {});
   if (region_count < 1) reader.fail("no regions");
 
-  std::vector<Region> regions;
+  std::vector<model::Region> regions;
   for (int r = 0; r < region_count; ++r) {
-    Region& g = regions.emplace_back();
+    model::Region& g = regions.emplace_back();
     const std::array<records::Target, 20> fields = file_order(g);
     reader.read(fields);
     echo(outputf, region_layout, fields);
@@ -53,16 +53,15 @@ std::vector<Region> read_regions(records::FreeFormReader& reader, std::ostream& 
   return regions;
 }
 
-void derive_gas_values(std::vector<Region>& regions) {
-  for (Region& g : regions) {
-    auto& v = g.VAL;
-    v[11] = (v[9] * (v[7] - v[8])) * static_cast<double>(val11_factor(v[1]));
-    v[12] = (v[8] * v[10]) * static_cast<double>(val12_factor(v[1]));
-    v[7] *= 10000;
-    v[8] *= 10000;
-    v[9] *= 100;
-    v[10] *= 100;
-  }
+model::GasValues gas_values(const model::Region& region) {
+  model::GasValues v = region.VAL;
+  v[11] = (v[9] * (v[7] - v[8])) * static_cast<double>(val11_factor(v[1]));
+  v[12] = (v[8] * v[10]) * static_cast<double>(val12_factor(v[1]));
+  v[7] *= 10000;
+  v[8] *= 10000;
+  v[9] *= 100;
+  v[10] *= 100;
+  return v;
 }
 
 }  // namespace radecp::input

@@ -11,14 +11,14 @@ constexpr Name none = Name::of("NONE");
 
 // One side of the reaction set: its place names and element counts, column by column.
 struct SideColumns {
-  const std::array<Name, 3> Reaction::*names;
-  const std::array<int, 3> Reaction::*h;
-  const std::array<int, 3> Reaction::*o;
-  const std::array<int, 3> Reaction::*charge;
+  const std::array<Name, 3> model::Reaction::*names;
+  const std::array<int, 3> model::Reaction::*h;
+  const std::array<int, 3> model::Reaction::*o;
+  const std::array<int, 3> model::Reaction::*charge;
 };
 
-constexpr SideColumns reactant_side{&Reaction::F, &Reaction::FHN, &Reaction::FON, &Reaction::FCH};
-constexpr SideColumns product_side{&Reaction::R, &Reaction::RHN, &Reaction::RON, &Reaction::RCH};
+constexpr SideColumns reactant_side{&model::Reaction::F, &model::Reaction::FHN, &model::Reaction::FON, &model::Reaction::FCH};
+constexpr SideColumns product_side{&model::Reaction::R, &model::Reaction::RHN, &model::Reaction::RON, &model::Reaction::RCH};
 
 bool contains(const SpeciesList& list, const Name& name) {
   return std::find(list.names.begin(), list.names.end(), name) != list.names.end();
@@ -33,9 +33,9 @@ void append(SpeciesList& list, const Name& name, int h, int o, int charge) {
 
 // Appends the names of one side not yet in the list, scanning place 1 of every
 // reaction, then place 2, then place 3.
-void add_side(SpeciesList& list, std::span<const Reaction> reactions, const SideColumns& side) {
+void add_side(SpeciesList& list, std::span<const model::Reaction> reactions, const SideColumns& side) {
   for (std::size_t p = 0; p < 3; ++p) {
-    for (const Reaction& r : reactions) {
+    for (const model::Reaction& r : reactions) {
       const Name& name = (r.*side.names)[p];
       if (name == none || contains(list, name)) continue;
       append(list, name, (r.*side.h)[p], (r.*side.o)[p], (r.*side.charge)[p]);
@@ -45,7 +45,7 @@ void add_side(SpeciesList& list, std::span<const Reaction> reactions, const Side
 
 }  // namespace
 
-SpeciesList species_list(std::span<const Reaction> reactions) {
+SpeciesList species_list(std::span<const model::Reaction> reactions) {
   SpeciesList list;
   add_side(list, reactions, reactant_side);
   add_side(list, reactions, product_side);
@@ -56,7 +56,7 @@ SpeciesList species_list(std::span<const Reaction> reactions) {
 }
 
 std::vector<double> initial_concentrations(std::span<const Name> names, double water, bool with_case_chemistry,
-                                           const CaseChemistry& chemistry) {
+                                           const model::CaseChemistry& chemistry) {
   const std::array<std::pair<Name, double>, 5> dissolved{{
       {Name::of("H2"), chemistry.h2_conc},
       {Name::of("O2"), chemistry.o2_conc},

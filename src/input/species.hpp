@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 
 namespace radecp::input {
 
@@ -18,12 +18,12 @@ struct SpeciesList {
 // Every distinct reactant and product name except "NONE": the reactant side first
 // (column F1 over all reactions, then F2, then F3), then the product names not yet
 // listed (R1, R2, R3 likewise). A species keeps the element counts of its first place.
-SpeciesList species_list(std::span<const Reaction> reactions);
+SpeciesList species_list(std::span<const model::Reaction> reactions);
 
 // The starting state of a region, one entry per species and the two gas-phase entries
 // (always 0). Every region holds water; with_case_chemistry adds the case's dissolved
 // species (region 1).
 std::vector<double> initial_concentrations(std::span<const Name> names, double water, bool with_case_chemistry,
-                                           const CaseChemistry& chemistry);
+                                           const model::CaseChemistry& chemistry);
 
 }  // namespace radecp::input

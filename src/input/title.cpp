@@ -33,7 +33,7 @@ TitleFile read_title(records::FreeFormReader& reader, Outputs& out) {
   records::write(out.outputf, counts_layout, {file.case_count, file.iitermax});
 
   for (int k = 0; k < file.case_count; ++k) {
-    CaseValues& v = file.cases.emplace_back();
+    model::CaseValues& v = file.cases.emplace_back();
     reader.read({&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]});
     records::write(out.outputf, case_layout, {v[0], v[1], v[2], v[3], v[4], v[5]});
   }

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 #include "records/freeform.hpp"
 #include "records/name.hpp"
 #include "records/outputs.hpp"
@@ -19,7 +19,7 @@ struct TitleFile {
   int case_count = 0;
   int iitermax = 0;         // as read
   int iteration_limit = 0;  // iitermax, or 10 when iitermax is 0
-  std::vector<CaseValues> cases;
+  std::vector<model::CaseValues> cases;
 };
 
 // Reads the whole file, writing the summary header to the four output files after the

@@ -1,8 +1,9 @@
-#include "integrator/balance.hpp"
+#include <algorithm>
+
+#include "chemistry/balance.hpp"
 #include "integrator/constants.hpp"
 #include "integrator/newton.hpp"
 #include "integrator/region_run.hpp"
-#include "integrator/trace.hpp"
 
 namespace radecp::integrator {
 
@@ -60,17 +61,20 @@ void sub6(Workspace& w) {
 
 }  // namespace
 
-void bdfnewton(RegionRun& run, std::span<double> conc, double region_time, double& circuit_time, DataSt& datast) {
+void bdfnewton(RegionRun& run, std::span<double> conc, double region_time, double circuit_time,
+               chemistry::RegionOutcome& outcome) {
   Workspace& w = run.work;
   const auto n = static_cast<std::size_t>(w.n);
   const auto species = conc.first(n);
   chemistry::RateTerms terms{w.production, w.loss, w.transfer};
   double step_size = initial_step;
-  TracePoint point{circuit_time, region_time, run.region.region_index, 0, 0};
+  model::TracePoint point{circuit_time, region_time, run.region.region_index, 0, 0};
+  long iterations = 0;
 
   while (point.step < step_limit && point.region_time < run.region.residence_time) {
     init_bdf(run, conc, step_size);
     point.newton_count = newton(run.chem, run.gas, step_size, w);
+    iterations += point.newton_count;
     ++point.step;
     std::ranges::copy(w.iterate, conc.begin());
     chemistry::gascon(run.gas, w.n, step_size, conc);
@@ -79,7 +83,7 @@ void bdfnewton(RegionRun& run, std::span<double> conc, double region_time, doubl
     point.region_time = point.step == 1 ? step_size : point.region_time + step_size;
     point.trace_time += step_size;
     if (point.step % 10 == 0)
-      write_step_record(run.trace, point, conc, balance(run.case_data, conc, run.region.density_ratio), w);
+      run.trace.step_point(point, conc, chemistry::balance(run.case_data, conc, run.region.density_ratio));
     sub3(w, species);
     sub4(w, species);
     if (point.step % doubling_interval == 0 && step_size < doubling_ceiling) {
@@ -88,11 +92,15 @@ void bdfnewton(RegionRun& run, std::span<double> conc, double region_time, doubl
     }
   }
 
-  const BalanceRatios ratios = balance(run.case_data, conc, run.region.density_ratio);
-  if (run.last_passage()) write_step_record(run.trace, point, conc, ratios, w);
-  datast = DataSt{point.region_time, ratios.ho_ratio, ratios.charge_ratio, run.region.region_index, point.step,
-                  point.newton_count};
-  circuit_time += point.region_time;
+  const model::BalanceRatios ratios = chemistry::balance(run.case_data, conc, run.region.density_ratio);
+  if (run.last_passage()) run.trace.step_point(point, conc, ratios);
+  outcome.summary = model::DataSt{point.region_time, ratios.ho_ratio, ratios.charge_ratio, run.region.region_index,
+                                  point.step,        point.newton_count};
+  // Every Newton iteration forms and factorises the iteration matrix once.
+  outcome.counts.steps = point.step;
+  outcome.counts.nonlinear_iterations = iterations;
+  outcome.counts.jacobian_evaluations = iterations;
+  outcome.counts.factorisations = iterations;
 }
 
 }  // namespace radecp::integrator

@@ -1,36 +1,38 @@
 #pragma once
 // What the two phases of a region calculation share.
 
-#include <ostream>
 #include <span>
 
 #include "chemistry/derivative.hpp"
 #include "chemistry/gas.hpp"
-#include "input/case.hpp"
-#include "integrator/vorn.hpp"
+#include "chemistry/problem.hpp"
 #include "integrator/workspace.hpp"
+#include "model/case.hpp"
+#include "model/region.hpp"
+#include "model/sink.hpp"
 
 namespace radecp::integrator {
 
 struct RegionRun {
-  const input::Case& case_data;
+  const model::Case& case_data;
   const chemistry::RegionChemistry& chem;
-  const RegionSetup& region;
-  const PassageInfo& passage;
+  const model::RegionSetup& region;
+  const model::PassageInfo& passage;
   chemistry::GasRel& gas;
   Workspace& work;
-  std::ostream& trace;  // REGALL1.DAT
+  model::TraceSink& trace;
 
-  bool last_passage() const { return passage.iteration == passage.iteration_limit; }
+  bool last_passage() const { return passage.last_passage(); }
 };
 
 // Start-up phase: 601 explicit Euler steps from the inlet state, filling the history
-// tables of the integrator every 100 steps; writes the start-up trace in the last passage.
+// tables of the integrator every 100 steps; traces the start-up in the last passage.
 // Returns the region time at its end.
 double initcalc(RegionRun& run, std::span<double> conc, double circuit_time);
 
-// Integrator from the end of the start-up to the residence time; fills datast and adds
-// the region time to circuit_time.
-void bdfnewton(RegionRun& run, std::span<double> conc, double region_time, double& circuit_time, DataSt& datast);
+// Integrator from the end of the start-up to the residence time; fills the outcome's
+// summary and counts.
+void bdfnewton(RegionRun& run, std::span<double> conc, double region_time, double circuit_time,
+               chemistry::RegionOutcome& outcome);
 
 }  // namespace radecp::integrator

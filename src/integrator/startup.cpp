@@ -1,7 +1,8 @@
-#include "integrator/balance.hpp"
+#include <algorithm>
+
+#include "chemistry/balance.hpp"
 #include "integrator/constants.hpp"
 #include "integrator/region_run.hpp"
-#include "integrator/trace.hpp"
 
 namespace radecp::integrator {
 
@@ -47,9 +48,9 @@ double initcalc(RegionRun& run, std::span<double> conc, double circuit_time) {
   const auto n = static_cast<std::size_t>(w.n);
   const int water = run.chem.mechanism.water_index;
   double region_time = 0.0;
-  TracePoint point{circuit_time, 0.0, run.region.region_index, 0, 0};
+  model::TracePoint point{circuit_time, 0.0, run.region.region_index, 0, 0};
   int record_interval = 1;
-  if (run.region.region_index == 1 && run.last_passage()) write_startup_header(run.trace, run.case_data, w);
+  if (run.region.region_index == 1 && run.last_passage()) run.trace.trace_header(run.case_data);
 
   // 6 x 1e-7f: with the single-precision step the loop makes 601 Euler steps.
   const double duration = 6 * initial_step;
@@ -65,8 +66,8 @@ double initcalc(RegionRun& run, std::span<double> conc, double circuit_time) {
       sub5(w, point.step, conc);
       if (run.last_passage()) {
         point.region_time = region_time;
-        const BalanceRatios ratios = balance(run.case_data, conc, run.region.density_ratio);
-        write_startup_record(run.trace, point, conc.first(n + 4), ratios, w);
+        run.trace.startup_point(point, conc.first(n + 4),
+                                chemistry::balance(run.case_data, conc, run.region.density_ratio));
       }
     }
     if (point.step % (10 * record_interval) == 0) record_interval *= 10;

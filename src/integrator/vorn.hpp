@@ -1,39 +1,25 @@
 #pragma once
-// The calculation of one region of one passage: start-up phase, then the
-// sixth-order backward-differentiation integrator over the residence time.
+// The fixed-step scheme: a start-up phase, then the sixth-order backward-differentiation
+// integrator over the residence time.
 
+#include <optional>
 #include <span>
 
-#include "chemistry/gas.hpp"
-#include "chemistry/mechanism.hpp"
-#include "input/case.hpp"
-#include "integrator/datast.hpp"
+#include "chemistry/problem.hpp"
 #include "integrator/workspace.hpp"
-#include "records/outputs.hpp"
 
 namespace radecp::integrator {
 
-// Region-level values prepared by the circuit passage.
-struct RegionSetup {
-  int region_index = 0;  // 1-based
-  double gamma_rate = 0, neutron_rate = 0, alpha_rate = 0;
-  double residence_time = 0;
-  double region_water_conc = 0;
-  double density_ratio = 0;
-  std::span<const double> fk, rk;  // the region's rate constants, one per reaction
-};
+// Integrates the region from problem.start into end, using work sized for the case.
+chemistry::RegionOutcome vorn(const chemistry::RegionProblem& problem, std::span<double> end, Workspace& work);
 
-// Where the passage stands, for trace conditions and messages.
-struct PassageInfo {
-  int case_index = 0;
-  int iteration = 0;
-  int iteration_limit = 0;
-};
+class FixedStepIntegrator final : public chemistry::RegionIntegrator {
+ public:
+  void start_case(const model::Case& case_data, const chemistry::Mechanism& mechanism) override;
+  chemistry::RegionOutcome integrate(const chemistry::RegionProblem& problem, std::span<double> end) override;
 
-// Integrates the region from the state conc (state_count entries) to its outlet state,
-// adds the time integrated to circuit_time and fills datast.
-void vorn(const input::Case& case_data, const chemistry::Mechanism& mechanism, const RegionSetup& region,
-          const PassageInfo& passage, chemistry::GasRel& gas, std::span<double> conc, double& circuit_time,
-          Workspace& work, DataSt& datast, Outputs& out);
+ private:
+  std::optional<Workspace> work_;
+};
 
 }  // namespace radecp::integrator

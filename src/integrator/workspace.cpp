@@ -13,7 +13,6 @@ Workspace::Workspace(int species_count)
   iterate.resize(s + 2);
   for (auto* v : {&residual, &correction, &dconc, &advanced, &production, &loss, &transfer}) v->resize(s);
   for (auto* v : {&iteration_matrix, &elimination, &production_jacobian, &loss_jacobian}) v->resize(s * s);
-  record_values.reserve(s + 16);
 }
 
 }  // namespace radecp::integrator

@@ -5,8 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "chemistry/rates.hpp"
-#include "records/layout.hpp"
 
 namespace radecp::integrator {
 
@@ -34,8 +32,6 @@ class Workspace {
   std::vector<double> residual, correction, dconc, advanced;
   std::vector<double> production, loss, transfer;
   std::vector<double> iteration_matrix, elimination, production_jacobian, loss_jacobian;  // n x n, by columns
-  std::vector<records::Value> record_values;
-  chemistry::RegionRates rates;  // the rate terms of the region being calculated
 };
 
 }  // namespace radecp::integrator

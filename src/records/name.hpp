@@ -18,6 +18,11 @@ struct Name {
     return n;
   }
   constexpr std::string_view view() const { return {chars.data(), width}; }
+  // The name without its trailing blanks.
+  constexpr std::string_view trimmed() const {
+    const std::string_view v = view();
+    return v.substr(0, v.find_last_not_of(' ') + 1);
+  }
   friend constexpr bool operator==(const Name&, const Name&) = default;
 };
 

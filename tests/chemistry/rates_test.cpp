@@ -16,7 +16,7 @@ struct Rates {
   std::vector<double> loss, production, loss_jacobian, production_jacobian;
 };
 
-Rates evaluate(const input::Case& c, std::vector<double> fk, std::vector<double> rk, const std::vector<double>& conc) {
+Rates evaluate(const model::Case& c, std::vector<double> fk, std::vector<double> rk, const std::vector<double>& conc) {
   const Mechanism m = build_mechanism(c);
   RegionRates k;
   k.set_region(m, fk, rk);

@@ -16,7 +16,7 @@ namespace {
 using testing::make_case;
 
 TEST(FindSpecies, TakesTheLastOfSeveralSpeciesOfTheSameName) {
-  const input::Case data = make_case({0.8}, {}, {"H2", "O2", "H2O2", "H2", "H2O", "h2o", "H2O2 "});
+  const model::Case data = make_case({0.8}, {}, {"H2", "O2", "H2O2", "H2", "H2O", "h2o", "H2O2 "});
   const SpeciesIndex s = find_species(data);
   EXPECT_EQ(s.h2, 3);
   EXPECT_EQ(s.o2, 1);
@@ -25,7 +25,7 @@ TEST(FindSpecies, TakesTheLastOfSeveralSpeciesOfTheSameName) {
 }
 
 TEST(FindSpecies, NamesTheReactionFileAndEveryMissingSpecies) {
-  const input::Case data = make_case({0.8}, {}, {"h2", "O2", "H2O"});
+  const model::Case data = make_case({0.8}, {}, {"h2", "O2", "H2O"});
   try {
     find_species(data);
     FAIL() << "expected an input error";
@@ -37,7 +37,7 @@ TEST(FindSpecies, NamesTheReactionFileAndEveryMissingSpecies) {
 }
 
 TEST(StateNames, AppendTheSixExtraStates) {
-  const input::Case data = make_case({0.8}, {}, {"H2", "e-"});
+  const model::Case data = make_case({0.8}, {}, {"H2", "e-"});
   const std::vector<Name> states = state_names(data);
   std::vector<std::string_view> names;
   for (const Name& name : states) names.push_back(name.view());
@@ -46,7 +46,7 @@ TEST(StateNames, AppendTheSixExtraStates) {
 }
 
 TEST(LoadInitialState, CopiesTheInitialEntriesAndKeepsTheRestOfTheTable) {
-  const input::Case data = make_case({0.8, 0.7}, {});  // 5 species
+  const model::Case data = make_case({0.8, 0.7}, {});  // 5 species
   constexpr int n = 5;
   ConcTable c(3, std::vector<double>(50, 9.0));
   c[1][n + 2] = std::numeric_limits<double>::quiet_NaN();
@@ -70,11 +70,11 @@ TEST(LoadInitialState, GrowsTheTableToTheRegionsAndStatesOfTheCase) {
   ConcTable c;
   load_initial_state(make_case({0.8, 0.8}, {}), c);
   ASSERT_EQ(c.size(), 2u);
-  EXPECT_EQ(c[1].size(), min_state_columns);
+  EXPECT_EQ(c[1].size(), model::min_table_entries);
   c[0][49] = 3.0;
 
   std::vector<std::string_view> many(46, "X");  // 46 species: 52 states
-  const input::Case wide = make_case({0.8, 0.8, 0.8}, {}, many);
+  const model::Case wide = make_case({0.8, 0.8, 0.8}, {}, many);
   load_initial_state(wide, c);
   ASSERT_EQ(c.size(), 3u);
   for (const auto& row : c) EXPECT_EQ(row.size(), 52u);

@@ -1,13 +1,19 @@
 #pragma once
-// Cases built in memory and a pass-through region model for the circuit tests.
+// Cases built in memory and a pass-through region integrator for the circuit tests.
 
+#include <algorithm>
+#include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chemistry/problem.hpp"
 #include "driver/circuit.hpp"
-#include "input/case.hpp"
+#include "driver/record_sink.hpp"
+#include "input/title.hpp"
+#include "model/case.hpp"
 #include "records/outputs.hpp"
 #include "support/small_case.hpp"
 
@@ -26,8 +32,8 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-inline input::Connection link(int from, int to, double rrmix, int lndn = 0, int gndn = 0) {
-  input::Connection k;
+inline model::Connection link(int from, int to, double rrmix, int lndn = 0, int gndn = 0) {
+  model::Connection k;
   k.PNDN = from;
   k.NDN = to;
   k.RRMIX = rrmix;
@@ -40,21 +46,22 @@ inline input::Connection link(int from, int to, double rrmix, int lndn = 0, int 
 // Species H2, O2, H2O2, H2O, OH (positions 0 .. 4) unless told otherwise; region r has
 // the water density densities[r], the residence time r + 1 s and VAL(11), VAL(12) of
 // 11 * (r + 1) and 12 * (r + 1). Region 1 starts with H2 3e-6, O2 2e-6 and H2O2 1e-6 mol/L.
-inline input::Case make_case(std::vector<double> densities, std::vector<input::Connection> links,
+inline model::Case make_case(std::vector<double> densities, std::vector<model::Connection> links,
                              std::vector<std::string_view> species = {"H2", "O2", "H2O2", "H2O", "OH"}) {
-  input::Case c = species_case(species);
+  model::Case c = species_case(species);
   const int n = c.species_count;
   c.chemistry.h2_conc = 3e-6;
   c.chemistry.o2_conc = 2e-6;
   c.chemistry.h2o2_conc = 1e-6;
   c.chemistry.injected_h2_conc = 5e-7;
   for (std::size_t r = 0; r < densities.size(); ++r) {
-    input::Region& region = c.files.regions.emplace_back();
+    model::Region& region = c.files.regions.emplace_back();
     region.RT = static_cast<double>(r + 1);
     region.TEM = 558.0;
     region.VAL[1] = 558.0;
-    region.VAL[11] = 11.0 * static_cast<double>(r + 1);
-    region.VAL[12] = 12.0 * static_cast<double>(r + 1);
+    model::GasValues& gas = c.gas_values.emplace_back(region.VAL);
+    gas[11] = 11.0 * static_cast<double>(r + 1);
+    gas[12] = 12.0 * static_cast<double>(r + 1);
     c.water_density.push_back(densities[r]);
     c.water_molarity.push_back(densities[r] / 18 * 1000);
     c.ion_product.push_back(1e-12);
@@ -74,21 +81,38 @@ inline input::Case make_case(std::vector<double> densities, std::vector<input::C
   return c;
 }
 
-// The region passes its inlet through unchanged and takes its residence time.
-inline void pass_through(const input::Case&, const chemistry::Mechanism&, const integrator::RegionSetup& region,
-                         const integrator::PassageInfo&, chemistry::GasRel&, std::span<double>, double& circuit_time,
-                         integrator::Workspace&, integrator::DataSt& datast, Outputs&) {
-  datast = integrator::DataSt{};
-  datast.region_index = region.region_index;
-  datast.region_time = region.residence_time;
-  circuit_time += region.residence_time;
-}
+// A region integrator held in the test: the region passes its inlet through unchanged
+// and takes its residence time, then `region` (when set) changes its outlet and summary.
+struct FakeIntegrator final : chemistry::RegionIntegrator {
+  std::function<void(const chemistry::RegionProblem&, std::span<double>, model::DataSt&)> region;
 
-inline driver::RegionModel pass_through_model(double ecp = 0.0) {
-  driver::RegionModel model;
-  model.integrate = pass_through;
-  model.potential = [ecp](auto&&...) { return ecp; };
-  return model;
-}
+  void start_case(const model::Case&, const chemistry::Mechanism&) override {}
+  chemistry::RegionOutcome integrate(const chemistry::RegionProblem& problem, std::span<double> end) override {
+    std::ranges::copy(problem.start, end.begin());
+    chemistry::RegionOutcome outcome;
+    outcome.summary.region_index = problem.region.region_index;
+    outcome.summary.region_time = problem.region.residence_time;
+    if (region) region(problem, end, outcome.summary);
+    return outcome;
+  }
+};
+
+// Cases run in memory with a fake integrator, a constant corrosion potential and the
+// records captured.
+struct Rig {
+  explicit Rig(const input::Title& title, double ecp = 0.0)
+      : records(s.out, title), potential([ecp](auto&&...) {
+          model::Potential p;
+          p.ecp = ecp;
+          p.currents.crossing = 1;
+          return p;
+        }) {}
+  driver::CircuitServices services() { return {integrator, potential, records, records, s.diagnostics}; }
+
+  Streams s;
+  driver::RecordSink records;
+  FakeIntegrator integrator;
+  driver::PotentialModel potential;
+};
 
 }  // namespace radecp::testing

@@ -29,7 +29,7 @@ ConcTable outlets(int regions) {
 }
 
 TEST(MixInlet, CarriesTheUpstreamOutletScaledByWeightAndDensityRatioInThatGrouping) {
-  const input::Case data = make_case({0.8123, 0.74141}, {link(1, 2, 0.3)});
+  const model::Case data = make_case({0.8123, 0.74141}, {link(1, 2, 0.3)});
   ConcTable c = outlets(2);
   // Values for which other groupings of the product round differently.
   c[0][0] = 1.234e-6;
@@ -41,7 +41,7 @@ TEST(MixInlet, CarriesTheUpstreamOutletScaledByWeightAndDensityRatioInThatGroupi
 }
 
 TEST(MixInlet, AddsTheConnectionsIntoOneRegionInFileOrder) {
-  const input::Case data = make_case({0.8, 0.7, 0.75}, {link(1, 3, 0.3), link(3, 1, 1.0), link(2, 3, 0.7)});
+  const model::Case data = make_case({0.8, 0.7, 0.75}, {link(1, 3, 0.3), link(3, 1, 1.0), link(2, 3, 0.7)});
   ConcTable c = outlets(3);
   std::vector<double> inlet(states);
   mix_inlet(data, 2, h2, c, inlet);
@@ -52,7 +52,7 @@ TEST(MixInlet, AddsTheConnectionsIntoOneRegionInFileOrder) {
 }
 
 TEST(MixInlet, LeavesTheInletZeroWhenNothingFlowsIn) {
-  const input::Case data = make_case({0.8, 0.8, 0.8}, {link(1, 2, 1.0)});
+  const model::Case data = make_case({0.8, 0.8, 0.8}, {link(1, 2, 1.0)});
   ConcTable c = outlets(3);
   std::vector<double> inlet(states, 1.0);
   mix_inlet(data, 2, h2, c, inlet);
@@ -69,7 +69,7 @@ class SpecialConnection : public ::testing::TestWithParam<SpecialLink> {};
 
 TEST_P(SpecialConnection, CarriesItsRangeAndInjectsHydrogenWhereSelected) {
   const SpecialLink p = GetParam();
-  const input::Case data = make_case({0.8, 0.8}, {link(1, 2, p.rrmix, p.lndn, p.gndn)});
+  const model::Case data = make_case({0.8, 0.8}, {link(1, 2, p.rrmix, p.lndn, p.gndn)});
   ConcTable c = outlets(2);
   const double stored_h2 = c[0][h2];
   std::vector<double> inlet(states, 7.0);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MixInlet, InjectedHydrogenStaysInTheStoredOutletForLaterReaders) {
   // Two injections from region 1 into region 2, then a plain connection from region 1.
-  const input::Case data = make_case({0.8, 0.8}, {link(1, 2, -0.25), link(1, 2, -0.25), link(1, 2, 0.5)});
+  const model::Case data = make_case({0.8, 0.8}, {link(1, 2, -0.25), link(1, 2, -0.25), link(1, 2, 0.5)});
   ConcTable c = outlets(2);
   const double stored = c[0][h2];
   const double inj = data.chemistry.injected_h2_conc;
@@ -109,13 +109,13 @@ TEST(MixInlet, InjectedHydrogenStaysInTheStoredOutletForLaterReaders) {
   EXPECT_EQ(inlet[h2], twice * 0.5 + (twice * 0.25 + (once * 0.25 + 0.0)));
 
   // The closure reads the stored outlet with both additions.
-  const input::Case closing = make_case({0.8, 0.8}, {link(1, 1, 1.0)});
+  const model::Case closing = make_case({0.8, 0.8}, {link(1, 1, 1.0)});
   ASSERT_TRUE(close_loop(closing, c, inlet));
   EXPECT_EQ(inlet[h2], twice);
 }
 
 TEST(CloseLoop, MixesEveryConnectionIntoRegionOneIgnoringSignFlagsAndInjection) {
-  const input::Case data =
+  const model::Case data =
       make_case({0.8, 0.7, 0.75}, {link(2, 1, -0.4, 1, 0), link(0, 1, 1.0), link(1, 2, 1.0), link(3, 1, -0.6, 0, 0)});
   ConcTable c = outlets(3);
   const ConcTable stored = c;
@@ -129,7 +129,7 @@ TEST(CloseLoop, MixesEveryConnectionIntoRegionOneIgnoringSignFlagsAndInjection) 
 }
 
 TEST(CloseLoop, ReportsWhenNothingButUpstreamZeroLeadsIntoRegionOne) {
-  const input::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(0, 1, 1.0)});
+  const model::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(0, 1, 1.0)});
   const ConcTable c = outlets(2);
   std::vector<double> inlet(states, 5.0);
   EXPECT_FALSE(close_loop(data, c, inlet));
@@ -177,9 +177,9 @@ TEST(Diverged, FlagsNonFiniteStatesAndNegativeLiquidConcentrations) {
 }
 
 TEST(RegionStartState, SetsWaterOfTheRegionAndWaterAndSteamOfTheLastRegion) {
-  const input::Case data = make_case({0.8, 0.7, 0.75}, {}, {"H2", "h2o", "H2O", "O2", "H2O2", "H2O"});
+  const model::Case data = make_case({0.8, 0.7, 0.75}, {}, {"H2", "h2o", "H2O", "O2", "H2O2", "H2O"});
   std::vector<Name> names(data.species_names);
-  names.insert(names.end(), input::extra_state_names.begin(), input::extra_state_names.end());
+  names.insert(names.end(), model::extra_state_names.begin(), model::extra_state_names.end());
   std::vector<double> inlet(names.size());
   for (std::size_t j = 0; j < inlet.size(); ++j) inlet[j] = 1.0 + static_cast<double>(j);
   std::vector<double> conc(names.size());
@@ -191,12 +191,12 @@ TEST(RegionStartState, SetsWaterOfTheRegionAndWaterAndSteamOfTheLastRegion) {
 }
 
 TEST(RegionSetup, UsesSinglePrecisionDoseConstantsAndTheDensityOfRegionOne) {
-  input::Case data = make_case({0.8, 0.7}, {});
+  model::Case data = make_case({0.8, 0.7}, {});
   data.files.regions[1].QG3 = 1000.0;
   data.files.regions[1].QN3 = 1500.0;
   data.files.regions[1].QA3 = 3.0;
   data.fk[1] = {1.0, 2.0};
-  const integrator::RegionSetup s = region_setup(data, 1);
+  const model::RegionSetup s = region_setup(data, 1);
   EXPECT_EQ(s.region_index, 2);
   EXPECT_EQ(s.gamma_rate, (9.999999974752427e-07 * 1000.0) / 9.631999969482422);
   EXPECT_EQ(s.neutron_rate, (9.999999974752427e-07 * 1500.0) / 9.631999969482422);

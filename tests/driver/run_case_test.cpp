@@ -19,7 +19,7 @@ namespace {
 using testing::lines_of;
 using testing::link;
 using testing::make_case;
-using testing::pass_through_model;
+using testing::Rig;
 using testing::Streams;
 
 input::Title ring_title() {
@@ -50,17 +50,18 @@ std::size_t count(const std::vector<std::string>& lines, const std::string& pref
 }
 
 // H2O2 starts at exactly 0 and a pass-through region keeps it there.
-input::Case ring_without_peroxide() {
-  input::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(2, 1, 1.0)});
+model::Case ring_without_peroxide() {
+  model::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(2, 1, 1.0)});
   data.initial_conc[0][2] = 0.0;
   return data;
 }
 
 TEST(RunCase, ThreeRegionsInARingCarryTheirOutletsWithTheDensityRatio) {
-  const input::Case data = make_case({0.8, 0.7, 0.75}, {link(1, 2, 1.0), link(2, 3, 1.0), link(3, 1, 1.0)});
+  const model::Case data = make_case({0.8, 0.7, 0.75}, {link(1, 2, 1.0), link(2, 3, 1.0), link(3, 1, 1.0)});
   RunState state;
-  Streams s;
-  run_case(data, 1, 1, ring_title(), state, s.out, pass_through_model());
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  run_case(data, 1, 1, state, rig.services());
 
   const std::vector<double>& initial = data.initial_conc[0];
   for (int j : {0, 1, 2, 4}) {  // H2, O2, H2O2, OH
@@ -81,21 +82,15 @@ TEST(RunCase, ThreeRegionsInARingCarryTheirOutletsWithTheDensityRatio) {
 
 // Every region leaves H2O2, O2 and H2 at twice their feed in the first passage and at
 // the feed afterwards, so the closure settles in the third passage.
-void settling(const input::Case&, const chemistry::Mechanism&, const integrator::RegionSetup& region,
-              const integrator::PassageInfo& passage, chemistry::GasRel&, std::span<double> conc, double&,
-              integrator::Workspace&, integrator::DataSt& datast, Outputs&) {
+void settling(const chemistry::RegionProblem& problem, std::span<double> conc, model::DataSt& datast) {
+  const model::RegionSetup& region = problem.region;
+  const model::PassageInfo& passage = problem.passage;
   const double f = passage.iteration == 1 ? 2.0 : 1.0;
   conc[0] = 3e-6 * f;
   conc[1] = 2e-6 * f;
   conc[2] = 1e-6 * f;
-  datast = integrator::DataSt{region.residence_time, 1.5, 1.0, region.region_index, 10 * region.region_index,
+  datast = model::DataSt{region.residence_time, 1.5, 1.0, region.region_index, 10 * region.region_index,
                               passage.iteration};
-}
-
-double marked_potential(const input::Case&, int, std::span<const double>, std::vector<double>&,
-                        const integrator::DataSt&, const integrator::PassageInfo&, Outputs& out) {
-  out.console << " ecp\n";
-  return 0.125;
 }
 
 std::string result(int region, int newton, bool doubled, const char* ecp) {
@@ -109,10 +104,12 @@ std::string result(int region, int newton, bool doubled, const char* ecp) {
 }
 
 TEST(RunCase, ConvergingAtTheThirdPassageWritesTheRecordsInOrder) {
-  const input::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(2, 1, 1.0)}, {"H2", "O2", "H2O2", "H2O"});
+  const model::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(2, 1, 1.0)}, {"H2", "O2", "H2O2", "H2O"});
   RunState state;
-  Streams s;
-  run_case(data, 7, 10, ring_title(), state, s.out, RegionModel{settling, marked_potential});
+  Rig rig(ring_title(), 0.125);
+  Streams& s = rig.s;
+  rig.integrator.region = settling;
+  run_case(data, 7, 10, state, rig.services());
 
   const std::vector<std::string> regall2{iteration_header(1, 7),
                                          summary,
@@ -144,7 +141,10 @@ TEST(RunCase, ConvergingAtTheThirdPassageWritesTheRecordsInOrder) {
   const std::vector<std::string> headers{iteration_header(1, 7), summary, iteration_header(2, 7),
                                          iteration_header(3, 7)};
   EXPECT_EQ(lines_of(s.regall1.str()), headers);
-  EXPECT_EQ(lines_of(s.regall3.str()), headers);
+  std::vector<std::string> regall3_headers;
+  for (const std::string& line : lines_of(s.regall3.str()))
+    if (line.starts_with(" <<<") || line.starts_with(" Summary")) regall3_headers.push_back(line);
+  EXPECT_EQ(regall3_headers, headers);
 
   std::vector<std::string> console;
   const std::vector<std::vector<std::string>> values{
@@ -158,7 +158,8 @@ TEST(RunCase, ConvergingAtTheThirdPassageWritesTheRecordsInOrder) {
     for (int region = 1; region <= 2; ++region) {
       console.push_back("Iteration numbers->   " + std::to_string(iteration) + " Reg numbers->  " +
                         std::to_string(region) + " Case numbers->  7");
-      console.push_back(" ecp");
+      console.push_back(" checkpoint3-3");
+      console.push_back(" checkpoint3-4");
       console.push_back(" checkpoint4");
     }
     console.push_back(" ID    :       H2O2        O2          H2   ");
@@ -170,8 +171,9 @@ TEST(RunCase, ConvergingAtTheThirdPassageWritesTheRecordsInOrder) {
 
 TEST(RunCase, AZeroPeroxideClosureNeverConvergesAndStopsAtTheLimit) {
   RunState state;
-  Streams s;
-  run_case(ring_without_peroxide(), 1, 4, ring_title(), state, s.out, pass_through_model());
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  run_case(ring_without_peroxide(), 1, 4, state, rig.services());
   const std::vector<std::string> console = lines_of(s.console.str());
   EXPECT_EQ(count(console, " Error : 1.00000E+00 0.00000E+00 0.00000E+00"), 4u);
   EXPECT_EQ(count(console, " Error :"), 4u);
@@ -182,8 +184,9 @@ class SinglePassage : public ::testing::TestWithParam<int> {};
 
 TEST_P(SinglePassage, ALimitOfOneOrLessMakesOnePassageWithItsConvergenceLines) {
   RunState state;
-  Streams s;
-  run_case(ring_without_peroxide(), 1, GetParam(), ring_title(), state, s.out, pass_through_model());
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  run_case(ring_without_peroxide(), 1, GetParam(), state, rig.services());
   EXPECT_EQ(count(lines_of(s.regall2.str()), " <<<<<<<<<<< Iteration no.->"), 1u);
   EXPECT_EQ(count(lines_of(s.console.str()), " ID    :"), 1u);
   EXPECT_EQ(count(lines_of(s.console.str()), " Error :"), 1u);
@@ -192,11 +195,12 @@ TEST_P(SinglePassage, ALimitOfOneOrLessMakesOnePassageWithItsConvergenceLines) {
 INSTANTIATE_TEST_SUITE_P(Limits, SinglePassage, ::testing::Values(1, 0, -3));
 
 TEST(RunCase, NoConnectionIntoRegionOneEndsTheCaseWithoutConvergenceLines) {
-  input::Case data = ring_without_peroxide();
+  model::Case data = ring_without_peroxide();
   data.files.connections = {link(1, 2, 1.0), link(0, 1, 1.0)};
   RunState state;
-  Streams s;
-  run_case(data, 1, 5, ring_title(), state, s.out, pass_through_model());
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  run_case(data, 1, 5, state, rig.services());
   EXPECT_EQ(count(lines_of(s.regall2.str()), " <<<<<<<<<<< Iteration no.->"), 1u);
   EXPECT_EQ(lines_of(s.regall2.str()).size(), 4u);
   EXPECT_EQ(count(lines_of(s.console.str()), " ID"), 0u);
@@ -204,11 +208,12 @@ TEST(RunCase, NoConnectionIntoRegionOneEndsTheCaseWithoutConvergenceLines) {
 
 TEST(RunCase, InjectedHydrogenReachesTheDownstreamRegionAndTheClosure) {
   // Region 1 feeds region 2 through an injection point; both close the loop at half weight.
-  const input::Case data =
+  const model::Case data =
       make_case({0.8, 0.8}, {link(1, 2, -1.0), link(1, 1, 0.5), link(2, 1, 0.5)}, {"H2", "O2", "H2O2", "H2O"});
   RunState state;
-  Streams s;
-  run_case(data, 1, 1, ring_title(), state, s.out, pass_through_model());
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  run_case(data, 1, 1, state, rig.services());
   const double stored = 3e-6 + 5e-7;
   EXPECT_EQ(state.c[0][0], stored);
   EXPECT_EQ(state.c[1][0], stored * (1.0 * (0.8 / 0.8)));
@@ -217,15 +222,16 @@ TEST(RunCase, InjectedHydrogenReachesTheDownstreamRegionAndTheClosure) {
 }
 
 TEST(RunCase, NonFiniteGasAmountsCarriedOverStartAtZeroAndFiniteOnesStay) {
-  const input::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(2, 1, 1.0)}, {"H2", "O2", "H2O2", "H2O"});
+  const model::Case data = make_case({0.8, 0.8}, {link(1, 2, 1.0), link(2, 1, 1.0)}, {"H2", "O2", "H2O2", "H2O"});
   constexpr int n = 4;
   RunState state;
   state.c.assign(2, std::vector<double>(50, 0.0));
   state.c[0][n + 2] = std::numeric_limits<double>::quiet_NaN();  // Rn-H2
   state.c[0][n + 3] = 4e-3;                                      // Rn-O2
   state.c[1][49] = 0.25;                                         // beyond the states of this case
-  Streams s;
-  run_case(data, 1, 1, ring_title(), state, s.out, pass_through_model());
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  run_case(data, 1, 1, state, rig.services());
 
   const std::string first = lines_of(s.regall2.str())[2];
   EXPECT_EQ(first.find("NaN"), std::string::npos) << first;
@@ -234,18 +240,17 @@ TEST(RunCase, NonFiniteGasAmountsCarriedOverStartAtZeroAndFiniteOnesStay) {
 }
 
 // Region 2 of the first passage comes out with a non-finite gas entry.
-void failing(const input::Case& data, const chemistry::Mechanism& m, const integrator::RegionSetup& region,
-             const integrator::PassageInfo& passage, chemistry::GasRel& gas, std::span<double> conc, double& time,
-             integrator::Workspace& work, integrator::DataSt& datast, Outputs& out) {
-  testing::pass_through(data, m, region, passage, gas, conc, time, work, datast, out);
-  if (region.region_index == 2 && passage.iteration == 1) conc[data.species_count] = std::nan("");
+void failing(const chemistry::RegionProblem& problem, std::span<double> conc, model::DataSt&) {
+  if (problem.region.region_index == 2 && problem.passage.iteration == 1)
+    conc[problem.case_data.species_count] = std::nan("");
 }
 
 TEST(RunCase, ADivergedIntegrationIsReportedAndItsRecordsStay) {
   RunState state;
-  Streams s;
-  run_case(ring_without_peroxide(), 4, 1, ring_title(), state, s.out,
-           RegionModel{failing, [](auto&&...) { return 0.0; }});
+  Rig rig(ring_title());
+  Streams& s = rig.s;
+  rig.integrator.region = failing;
+  run_case(ring_without_peroxide(), 4, 1, state, rig.services());
   EXPECT_EQ(s.diagnostics.str(),
             "radecp: case 4, iteration 1, region 2: the integration diverged (non-finite or negative "
             "concentrations)\n");
@@ -253,11 +258,12 @@ TEST(RunCase, ADivergedIntegrationIsReportedAndItsRecordsStay) {
 }
 
 TEST(RunCase, MissingSpeciesStopTheCaseBeforeAnyRecord) {
-  const input::Case data = make_case({0.8}, {link(1, 1, 1.0)}, {"H2", "O2", "OH"});
+  const model::Case data = make_case({0.8}, {link(1, 1, 1.0)}, {"H2", "O2", "OH"});
   RunState state;
-  Streams s;
+  Rig rig(ring_title());
+  Streams& s = rig.s;
   try {
-    run_case(data, 1, 1, ring_title(), state, s.out, pass_through_model());
+    run_case(data, 1, 1, state, rig.services());
     FAIL() << "expected an input error";
   } catch (const records::InputError& e) {
     const std::string what = e.what();

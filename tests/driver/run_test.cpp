@@ -12,6 +12,7 @@
 #include <string>
 
 #include "driver/circuit_fixture.hpp"
+#include "ecp/ecpcal.hpp"
 
 namespace radecp::driver {
 namespace {
@@ -36,7 +37,7 @@ class RunFolder : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder); }
 
   void copy_tiny_deck() {
-    for (const char* name : input_names) fs::copy_file(fs::path(RADECP_FIXTURES_DIR) / "tiny" / name, folder / name);
+    for (const char* name : input_names) fs::copy_file(fs::path(RADECP_EXAMPLES_DIR) / "tiny" / name, folder / name);
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
   std::string read(const std::string& name) const {
@@ -53,7 +54,12 @@ class RunFolder : public ::testing::Test {
     fs::remove(folder / name);
     write(name, text);
   }
-  int run_here(const RegionModel& model = {}) { return run(folder, console, diagnostics, model); }
+  int run_here() { return run({folder}, console, diagnostics); }
+  // With regions that pass their inlet through, for tests of the run around them.
+  int run_passing_through() {
+    testing::FakeIntegrator fake;
+    return run({folder}, console, diagnostics, {fake, ecp::ecpcal});
+  }
 
   fs::path folder;
   std::ostringstream console, diagnostics;
@@ -75,7 +81,7 @@ TEST_F(RunFolder, TheTinyDeckRunsToTheEndWritingEveryFileFromItsBeginning) {
 TEST_F(RunFolder, AnIterationLimitReadAsZeroRunsTenPassagesAndEchoesZero) {
   copy_tiny_deck();
   edit("TITLE-INPUT.txt", "\n1 2\n", "\n1 0\n");
-  ASSERT_EQ(run_here(testing::pass_through_model()), 0) << diagnostics.str();
+  ASSERT_EQ(run_passing_through(), 0) << diagnostics.str();
   EXPECT_EQ(lines_of(read(" OUTPUTF.DAT"))[1], "Case:     1iitermax:     0");
   std::size_t headers = 0;
   for (const std::string& line : lines_of(read(" REGALL2.DAT")))
@@ -115,7 +121,7 @@ TEST_F(RunFolder, AFullDiskIsNotReportedAsSuccess) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   copy_tiny_deck();
   fs::create_symlink("/dev/full", folder / "REGALL3.DAT");
-  EXPECT_EQ(run_here(testing::pass_through_model()), 2);
+  EXPECT_EQ(run_passing_through(), 2);
   EXPECT_NE(diagnostics.str().find("\"REGALL3.DAT\""), std::string::npos) << diagnostics.str();
 }
 

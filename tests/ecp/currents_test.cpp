@@ -77,21 +77,21 @@ TEST(MixedPotential, ZeroOfTheLineThroughTheMarkedPointAndTheOneBefore) {
   EXPECT_TRUE(std::isnan(mixed_potential(g, zero_at_2, -1)));
 }
 
-input::ElectrodeReaction reaction(int r1, int r2, int p1, int p2, std::array<int, 4> powers, double i0, double a, int z,
+model::ElectrodeReaction reaction(int r1, int r2, int p1, int p2, std::array<int, 4> powers, double i0, double a, int z,
                                   double e0) {
   return {r1, r2, p1, p2, powers[0], powers[1], powers[2], powers[3], i0, a, z, e0};
 }
 
 TEST(Currentdns, FloorsTheListedEntriesOfTheCallersTable) {
   std::vector<double> conc = {1e-20, 0.5, 1e-30};
-  const std::vector<input::ElectrodeReaction> reactions = {reaction(2, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, 0.1)};
+  const std::vector<model::ElectrodeReaction> reactions = {reaction(2, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, 0.1)};
   currentdns({558.0, 1e-8, 1e-4, 2e-4}, reactions, conc, 2);
   EXPECT_EQ(conc, (std::vector<double>{1e-15f, 0.5, 1e-30}));
 }
 
 TEST(Currentdns, SpeciesZeroIsAFactorOfOneAndConcentrationsAreCappedAtOne) {
   std::vector<double> conc = {0.5, 5.0, 1.0};
-  const std::vector<input::ElectrodeReaction> reactions = {
+  const std::vector<model::ElectrodeReaction> reactions = {
       reaction(1, 0, 2, 0, {1, 3, 1, 2}, 1e-6, 0.5, 2, 0.1),  // c = 0.5, 1, 1, 1
       reaction(3, 0, 0, 2, {2, 0, 1, 1}, 1e-6, 0.5, 2, 0.1),  // c = 1, 1, 1, 1
   };
@@ -105,8 +105,8 @@ TEST(Currentdns, SpeciesZeroIsAFactorOfOneAndConcentrationsAreCappedAtOne) {
 TEST(Currentdns, EmptySecondReactantPlaceEntersTheKineticTermAsAThousand) {
   std::vector<double> conc = {0.5};
   const ElectrodeConditions unlimited{558.0, 1e-8, 1e-4, 1e300};
-  const std::vector<input::ElectrodeReaction> with_cube = {reaction(1, 0, 0, 0, {1, 3, 0, 0}, 1e-6, 0.5, 2, 0.1)};
-  const std::vector<input::ElectrodeReaction> without = {reaction(1, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, 0.1)};
+  const std::vector<model::ElectrodeReaction> with_cube = {reaction(1, 0, 0, 0, {1, 3, 0, 0}, 1e-6, 0.5, 2, 0.1)};
+  const std::vector<model::ElectrodeReaction> without = {reaction(1, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, 0.1)};
   const Currents cubed = currentdns(unlimited, with_cube, conc, 1);
   const Currents plain = currentdns(unlimited, without, conc, 1);
   EXPECT_DOUBLE_EQ(cubed.partial[0] / plain.partial[0], 1e9);
@@ -116,7 +116,7 @@ TEST(Currentdns, PartialCurrentsKeepTheirGroupingToTheLastBit) {
   // One reaction of each kind with concentrations and constants that are not round.
   std::vector<double> conc = {3.7e-6, 0.3};
   const ElectrodeConditions cond{561.3, 2.3e-8, 1.3e-4, 2.9e-4};
-  const std::vector<input::ElectrodeReaction> reactions = {reaction(1, 2, 0, 0, {2, 1, 0, 0}, 1.7e-7, 0.37, 3, 0.11),
+  const std::vector<model::ElectrodeReaction> reactions = {reaction(1, 2, 0, 0, {2, 1, 0, 0}, 1.7e-7, 0.37, 3, 0.11),
                                                            reaction(-2, 1, 0, 0, {1, 1, 0, 0}, 2.3e-6, 0.41, 3, -0.23),
                                                            reaction(0, 0, 0, 0, {0, 0, 0, 0}, 3.1e-6, 0.29, 3, -0.47)};
   const Currents c = currentdns(cond, reactions, conc, 2);
@@ -146,7 +146,7 @@ TEST(Currentdns, OpposedReactionsCancelExactlyAtTheirEquilibriumPotential) {
   // exactly zero there, positive below and negative above.
   std::vector<double> conc = {1.0};
   const double e0 = potential_grid()[99];
-  const std::vector<input::ElectrodeReaction> reactions = {reaction(1, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, e0),
+  const std::vector<model::ElectrodeReaction> reactions = {reaction(1, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, e0),
                                                            reaction(-1, 0, 0, 0, {1, 0, 0, 0}, 1e-6, 0.5, 2, e0)};
   const Currents c = currentdns({558.0, 1e-8, 1e-4, 2e-4}, reactions, conc, 1);
   EXPECT_EQ(c.total[99], 0.0);
@@ -158,7 +158,7 @@ TEST(Currentdns, OpposedReactionsCancelExactlyAtTheirEquilibriumPotential) {
 
 TEST(Currentdns, DissolutionAloneGivesNoCrossing) {
   std::vector<double> conc = {1e-8};
-  const std::vector<input::ElectrodeReaction> reactions = {reaction(0, 1, 0, 0, {0, 1, 0, 0}, 1e-6, 0.25, 2, -0.45)};
+  const std::vector<model::ElectrodeReaction> reactions = {reaction(0, 1, 0, 0, {0, 1, 0, 0}, 1e-6, 0.25, 2, -0.45)};
   const Currents c = currentdns({558.0, 1e-8, 1e-4, 2e-4}, reactions, conc, 1);
   for (double t : c.total) ASSERT_LT(t, 0.0);
   EXPECT_FALSE(c.has_crossing());

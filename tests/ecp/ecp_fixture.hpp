@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 #include "records/outputs.hpp"
 
 namespace radecp::ecp::testing {
@@ -27,7 +27,7 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // Three rows listed from the highest temperature down, with their fit coefficients.
-inline std::vector<input::SolubilityRow> three_rows() {
+inline std::vector<model::SolubilityRow> three_rows() {
   return {
       {600.0, {0.30397, -8.8, 2, -8.6789, -0.064622, -6.65, 2, -8.3372, 0.49414, -6.4, 2, -8.3073}},
       {573.0, {0.44337, -9.65, 2, -8.6291, -0.075909, -6.8, 2, -7.8658, 0.50318, -6.35, 2, -7.8436}},
@@ -37,16 +37,16 @@ inline std::vector<input::SolubilityRow> three_rows() {
 
 // A one-region case at 565 K whose state holds H+, O2, H2, H2O and OH-; the ECP list
 // names a species the state lacks ("Cr") and ends with the dissolving species "Fe".
-inline input::Case small_case() {
-  input::Case c;
+inline model::Case small_case() {
+  model::Case c;
   c.species_count = 5;
   c.species_names = names({"H+", "O2", "H2", "H2O", "OH-"});
-  input::Region region;
+  model::Region region;
   region.TEM = 565.0;
   c.files.regions = {region};
   c.ion_product = {5.5e-12};
   c.ion_product_293 = 6.8e-15;
-  input::EcpSetup& e = c.files.ecp;
+  model::EcpSetup& e = c.files.ecp;
   e.IECPE = names({"O2", "H2", "H+", "Cr", "H2O", "Fe"});
   e.reactions = {
       {1, 0, 3, 0, 1, 0, 4, 0, 1.0e-6, 0.125, 4, -0.18},

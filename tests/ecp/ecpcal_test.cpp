@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ecp/ecp_fixture.hpp"
-#include "records/freeform.hpp"
 
 namespace radecp::ecp {
 namespace {
@@ -24,6 +23,14 @@ std::string file_text(const std::string& path) {
   return os.str();
 }
 
+// The corrosion potential of region 1 with its detail records written to o.
+model::Potential potential_with_records(const model::Case& c, std::span<const double> state,
+                                        std::vector<double>& table, const model::DataSt& datast, CapturedOutputs& o) {
+  const model::Potential p = ecpcal(c, 0, state, table);
+  write_potential(o.regall3, o.console, datast, c.files.ecp.reactions, p);
+  return p;
+}
+
 // The caller's table before the region: a stale value for "Cr" (below the floor) and
 // the solubility left by the previous region in the last entry.
 std::vector<double> stale_table() {
@@ -34,16 +41,15 @@ std::vector<double> stale_table() {
 }
 
 TEST(Ecpcal, RecordsOfOneRegion) {
-  const input::Case c = testing::small_case();
+  const model::Case c = testing::small_case();
   const std::vector<double> state = testing::small_state();
   std::vector<double> table = stale_table();
   CapturedOutputs o;
-  const integrator::DataSt datast{2.5, 0, 0, 3, 0, 0};
-  const double ecp = ecpcal(c, 0, state, table, datast, {1, 1, 5}, o.out);
+  const model::DataSt datast{2.5, 0, 0, 3, 0, 0};
+  const double ecp = potential_with_records(c, state, table, datast, o).ecp;
 
   EXPECT_EQ(o.regall3.str(), file_text(RADECP_ECP_TEST_DATA "/region_records.txt"));
   EXPECT_EQ(o.console.str(), " checkpoint3-3\n checkpoint3-4\n");
-  EXPECT_EQ(o.diagnostics.str(), "");
   EXPECT_EQ(ecp, -0.4119900734800224);
   // The floor and the solubility stay in the caller's table.
   EXPECT_EQ(table[3], static_cast<double>(1e-15f));
@@ -51,7 +57,7 @@ TEST(Ecpcal, RecordsOfOneRegion) {
 }
 
 TEST(Ecpcal, GatherRefreshesMatchedNamesAndEndsWithTheSolubility) {
-  input::Case c = testing::small_case();
+  model::Case c = testing::small_case();
   // "O2" twice in the state; the last ECP name is a species of the state.
   c.species_count = 6;
   c.species_names = testing::names({"H+", "O2", "H2", "H2O", "OH-", "O2"});
@@ -60,7 +66,7 @@ TEST(Ecpcal, GatherRefreshesMatchedNamesAndEndsWithTheSolubility) {
   std::vector<double> table = stale_table();
   table[3] = 2.0e-3;
   CapturedOutputs o;
-  ecpcal(c, 0, state, table, {2.5, 0, 0, 3, 0, 0}, {1, 1, 5}, o.out);
+  potential_with_records(c, state, table, {2.5, 0, 0, 3, 0, 0}, o);
 
   EXPECT_EQ(table[0], 7.0e-6);  // the last "O2" of the state
   EXPECT_EQ(table[3], 2.0e-3);  // no species "Cr": the old value stays
@@ -71,52 +77,41 @@ TEST(Ecpcal, GatherRefreshesMatchedNamesAndEndsWithTheSolubility) {
   EXPECT_EQ(table[5], 2.4097381136262034e-08);  // the solubility of the region, as in the records test
 }
 
-TEST(Ecpcal, NoSignChangeGivesNaNAndOneDiagnostic) {
-  input::Case c = testing::small_case();
+TEST(Ecpcal, NoSignChangeGivesNaN) {
+  model::Case c = testing::small_case();
   c.files.ecp.reactions = {c.files.ecp.reactions[2]};  // dissolution only: negative everywhere
   std::vector<double> table = stale_table();
   CapturedOutputs o;
-  const double ecp = ecpcal(c, 0, testing::small_state(), table, {2.5, 0, 0, 5, 0, 0}, {2, 3, 10}, o.out);
+  const model::Potential p = potential_with_records(c, testing::small_state(), table, {2.5, 0, 0, 5, 0, 0}, o);
 
-  EXPECT_TRUE(std::isnan(ecp));
-  EXPECT_EQ(o.diagnostics.str(),
-            "radecp: case 2, iteration 3, region 5: the total current does not change sign on the potential grid; "
-            "corrosion potential set to NaN\n");
+  EXPECT_TRUE(std::isnan(p.ecp));
+  EXPECT_FALSE(p.currents.has_crossing());
   const auto lines = lines_of(o.regall3.str());
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[10], "Current density,");
   EXPECT_EQ(lines[11], "  -0.877E+00,         NaN,");
 }
 
-TEST(Ecpcal, SpeciesNumberBeyondTheTableIsAnInputError) {
-  input::Case c = testing::small_case();
-  c.files.ecp.reactions[1].IECPP2 = -51;
-  std::vector<double> table(50, 0.0);
-  CapturedOutputs o;
-  EXPECT_THROW(ecpcal(c, 0, testing::small_state(), table, {}, {}, o.out), records::InputError);
-}
-
 TEST(Ecpcal, ShortTableGrowsToTheSpeciesList) {
-  const input::Case c = testing::small_case();
+  const model::Case c = testing::small_case();
   std::vector<double> table(2, 0.0);
-  CapturedOutputs o;
-  ecpcal(c, 0, testing::small_state(), table, {}, {}, o.out);
+  ecpcal(c, 0, testing::small_state(), table);
   ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[2], 3.1e-6);
 }
 
 // The set-up of the tiny deck with region 1 of its first passage, as its reference
 // records show them (rounded to three digits).
-input::Case tiny_region() {
-  input::Case c;
+model::Case tiny_region() {
+  model::Case c;
   c.species_count = 10;
   c.species_names = testing::names({"H+", "OH-", "H2O", "H2O2", "O2", "e-", "OH", "H", "HO2", "H2"});
-  input::Region region;
+  model::Region region;
   region.TEM = 558.0;
   c.files.regions = {region};
   c.ion_product = {5.0e-12};
   c.ion_product_293 = 6.66e-15;
-  input::EcpSetup& e = c.files.ecp;
+  model::EcpSetup& e = c.files.ecp;
   e.IECPE = testing::names({"H2", "O2", "H2O2", "H+", "OH-", "H2O", "Fe"});
   e.reactions = {
       {2, 0, 5, 0, 1, 0, 4, 0, 1.0e-6, 0.125, 4, -0.1801}, {3, 0, 5, 0, 1, 0, 2, 0, 1.0e-6, 0.25, 2, 0.3499},
@@ -136,7 +131,7 @@ TEST(Ecpcal, TinyDeckRegionHasTheReferenceShape) {
                                      0,        0.471e-5, 0,    0,        0,        0, 41.2, 0};
   std::vector<double> table(50, 0.0);
   CapturedOutputs o;
-  const double ecp = ecpcal(tiny_region(), 0, state, table, {1.0, 0, 0, 1, 0, 0}, {1, 1, 2}, o.out);
+  const double ecp = potential_with_records(tiny_region(), state, table, {1.0, 0, 0, 1, 0, 0}, o).ecp;
 
   const auto lines = lines_of(o.regall3.str());
   ASSERT_EQ(lines.size(), 1u + 6u + 1u + 1u + 5u + 1u + 1u + 150u);

@@ -55,7 +55,7 @@ TEST(SolubilityRows, LastRowHotterThanTheRegionAndTheOneAfter) {
       {{}, 500, -2, -1},
   };
   for (const Case& c : cases) {
-    std::vector<input::SolubilityRow> rows;
+    std::vector<model::SolubilityRow> rows;
     for (double t : c.table) rows.push_back({t, {}});
     const auto [lower, upper] = solubility_rows(rows, c.temperature);
     EXPECT_EQ(lower, c.lower) << "table of " << c.table.size() << " rows at " << c.temperature;
@@ -80,8 +80,8 @@ TEST(Solubility, CoefficientsAreTakenAtSinglePrecision) {
 }
 
 // Rows whose band-4 fit is the constant D + A (C = 0), so the line in temperature is known.
-std::vector<input::SolubilityRow> constant_fit_rows() {
-  std::vector<input::SolubilityRow> rows(2);
+std::vector<model::SolubilityRow> constant_fit_rows() {
+  std::vector<model::SolubilityRow> rows(2);
   rows[0].TISOL = 600;
   rows[0].FSOLF = {0, 0, 0, 0, 1, 0, 0, -9};  // -8 at 600 K
   rows[1].TISOL = 500;

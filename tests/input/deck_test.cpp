@@ -19,7 +19,8 @@
 namespace radecp::input {
 namespace {
 
-const std::filesystem::path fixtures = RADECP_FIXTURES_DIR;
+const std::filesystem::path examples = RADECP_EXAMPLES_DIR;
+const std::filesystem::path expected = RADECP_EXPECTED_DIR;
 
 std::string contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -31,7 +32,7 @@ std::string contents(const std::filesystem::path& path) {
 struct DeckRun {
   testing::Captured cap;
   TitleFile title;
-  Case first;
+  model::Case first;
 };
 
 void start_deck(DeckRun& run, const std::filesystem::path& dir) {
@@ -44,22 +45,23 @@ void start_deck(DeckRun& run, const std::filesystem::path& dir) {
 class Deck : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Deck, EchoesMatchTheRecordedOutputs) {
-  const std::filesystem::path dir = fixtures / GetParam();
+  const std::filesystem::path dir = examples / GetParam();
+  const std::filesystem::path reference = expected / GetParam();
   DeckRun run;
   ASSERT_NO_THROW(start_deck(run, dir));
-  EXPECT_EQ(run.cap.outputf.str(), contents(dir / "expected-outputf.txt"));
-  EXPECT_EQ(run.cap.regall3.str(), contents(dir / "expected-regall3.txt"));
-  EXPECT_EQ(run.cap.console.str(), contents(dir / "expected-console.txt"));
+  EXPECT_EQ(run.cap.outputf.str(), contents(reference / "outputf.txt"));
+  EXPECT_EQ(run.cap.regall3.str(), contents(reference / "regall3.txt"));
+  EXPECT_EQ(run.cap.console.str(), contents(reference / "console.txt"));
   EXPECT_EQ(run.cap.regall1.str(), run.cap.regall2.str());
-  EXPECT_EQ(run.cap.regall1.str(), contents(dir / "expected-outputf.txt").substr(0, 88));
+  EXPECT_EQ(run.cap.regall1.str(), contents(reference / "outputf.txt").substr(0, 88));
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Deck, ::testing::Values("tiny", "bwr", "pwr"));
 
 TEST(TinyDeck, DerivedCase) {
   DeckRun run;
-  start_deck(run, fixtures / "tiny");
-  const Case& c = run.first;
+  start_deck(run, examples / "tiny");
+  const model::Case& c = run.first;
   std::vector<Name> names;
   for (const char* s : {"H+", "H2O2", "e-", "H", "OH", "HO2", "OH-", "O2", "H2", "H2O"}) names.push_back(Name::of(s));
   EXPECT_EQ(c.species_names, names);
@@ -87,44 +89,45 @@ TEST(TinyDeck, DerivedCase) {
   EXPECT_GT(c.fk[0][1], c.fk[1][1]);  // SOV 100 against 8
 
   // The steam start value that the circuit takes from the last region.
-  EXPECT_NEAR(c.files.regions[1].VAL[12], 1.957944e-10, 5e-17);
-  EXPECT_EQ(c.files.regions[0].VAL[7], 1.0);
+  EXPECT_NEAR(c.gas_values[1][12], 1.957944e-10, 5e-17);
+  EXPECT_EQ(c.gas_values[0][7], 1.0);
+  EXPECT_EQ(c.files.regions[0].VAL[7], 1e-4) << "the regions stay as read";
 }
 
 TEST(TinyDeck, EveryCaseRereadsTheFilesFromTheTop) {
-  const std::filesystem::path dir = fixtures / "tiny";
+  const std::filesystem::path dir = examples / "tiny";
   testing::Captured cap;
   InputFiles files = InputFiles::open(dir);
-  const Case first = read_case(files, {0, 0, 200, 20, 0, 0}, cap.out);
+  const model::Case first = read_case(files, {0, 0, 200, 20, 0, 0}, cap.out);
   const std::string echo = cap.outputf.str();
-  const Case second = read_case(files, {0, 0, 100, 20, 0, 0}, cap.out);
+  const model::Case second = read_case(files, {0, 0, 100, 20, 0, 0}, cap.out);
   EXPECT_EQ(cap.outputf.str(), echo + echo);
-  EXPECT_EQ(second.files.regions[0].VAL, first.files.regions[0].VAL);  // the rescaling does not compound
+  EXPECT_EQ(second.gas_values, first.gas_values);
   EXPECT_EQ(second.fk, first.fk);
   EXPECT_EQ(second.chemistry.o2_conc * 2, first.chemistry.o2_conc);
 }
 
 // derive_case gives the same case from the files held in memory.
 TEST(TinyDeck, DeriveCaseMatchesReadCase) {
-  const std::filesystem::path dir = fixtures / "tiny";
-  const CaseValues values{1000, 2, 200, 20, 100, 50};
+  const std::filesystem::path dir = examples / "tiny";
+  const model::CaseValues values{1000, 2, 200, 20, 100, 50};
   testing::Captured read_cap;
   InputFiles files = InputFiles::open(dir);
-  const Case read = read_case(files, values, read_cap.out);
+  const model::Case read = read_case(files, values, read_cap.out);
 
   files = InputFiles::open(dir);
   testing::Captured sink;
-  CaseFiles raw;
+  model::CaseFiles raw;
   raw.regions = read_regions(files.regions, sink.outputf);
   raw.connections = read_connections(files.connections, 2, sink.outputf);
   raw.reactions = read_reactions(files.reactions, sink.outputf);
   raw.gvalues = read_gvalues(files.gvalues, sink.outputf);
   raw.ecp = read_ecp_setup(files.ecp, sink.out);
   std::ostringstream console;
-  const Case derived = derive_case(raw, values, console);
+  const model::Case derived = derive_case(raw, values, console);
 
   EXPECT_EQ(console.str() + " IECPE\n", read_cap.console.str());
-  EXPECT_EQ(derived.files.regions[1].VAL, read.files.regions[1].VAL);
+  EXPECT_EQ(derived.gas_values, read.gas_values);
   EXPECT_EQ(derived.water_density, read.water_density);
   EXPECT_EQ(derived.ion_product, read.ion_product);
   EXPECT_EQ(derived.ion_product_293, read.ion_product_293);
@@ -137,15 +140,32 @@ TEST(TinyDeck, DeriveCaseMatchesReadCase) {
   EXPECT_EQ(derived.rk, read.rk);
 }
 
+TEST(TinyDeck, DeriveCaseChecksTheElectrodePositions) {
+  InputFiles files = InputFiles::open(examples / "tiny");
+  testing::Captured sink;
+  model::CaseFiles raw;
+  raw.regions = read_regions(files.regions, sink.outputf);
+  raw.ecp = read_ecp_setup(files.ecp, sink.out);
+  raw.ecp.reactions[1].IECPP1 = 51;
+  std::ostringstream console;
+  try {
+    derive_case(raw, {}, console);
+    FAIL() << "no error";
+  } catch (const records::InputError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ECP-INPUT.txt: electrode reaction 2 names ECP species 51, beyond the 50 entries of the ECP species table");
+  }
+}
+
 TEST(DeriveCase, NoRegionsIsAnInputError) {
   std::ostringstream console;
-  const std::string error = testing::input_error_of([&] { derive_case(CaseFiles{}, {}, console); });
+  const std::string error = testing::input_error_of([&] { derive_case(model::CaseFiles{}, {}, console); });
   EXPECT_NE(error.find("RT-INPUT.txt"), std::string::npos) << error;
 }
 
 TEST(InputFilesOpen, MissingFileFailsAtItsFirstRead) {
   testing::Captured cap;
-  InputFiles files = InputFiles::open(fixtures / "no-such-deck");
+  InputFiles files = InputFiles::open(examples / "no-such-deck");
   const std::string error = testing::input_error_of([&] { read_case(files, {}, cap.out); });
   EXPECT_NE(error.find("RT-INPUT.txt"), std::string::npos) << error;
   EXPECT_EQ(cap.outputf.str(), "");

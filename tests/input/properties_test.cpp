@@ -34,7 +34,7 @@ TEST(WaterProperties, ExactToTheLastBit) {
 TEST(WaterProperties, AboveTheCriticalTemperatureIsNotANumber) { EXPECT_TRUE(std::isnan(water_density(700.0))); }
 
 TEST(CaseChemistry, ConvertsWithSinglePrecisionFactors) {
-  const CaseChemistry c = case_chemistry({1000.0, 2.0, 200.0, 20.0, 100.0, 50.0}, 50.0);
+  const model::CaseChemistry c = case_chemistry({1000.0, 2.0, 200.0, 20.0, 100.0, 50.0}, 50.0);
   EXPECT_DOUBLE_EQ(c.boron_conc, 1000.0 * 50.0 * 1.665124773979187 * 1e-6);
   EXPECT_DOUBLE_EQ(c.lithium_conc, 2.0 * 50.0 * 2.5714285373687744 * 1e-6);
   EXPECT_DOUBLE_EQ(c.o2_conc, 200.0 * 50.0 * 0.5625 * 1e-9);
@@ -48,8 +48,8 @@ TEST(RateConstants, ArrheniusFactorIsOneAtTheReferenceTemperature) {
   EXPECT_EQ(arrhenius(71000.0, 600.0), 0x1.75d9031d59032p+1);  // R = 8.31 in single precision
 }
 
-Reaction reaction(double FK0, double RK0, double FAE, double RAE) {
-  Reaction r;
+model::Reaction reaction(double FK0, double RK0, double FAE, double RAE) {
+  model::Reaction r;
   r.FK0 = FK0;
   r.RK0 = RK0;
   r.FAE = FAE;
@@ -57,15 +57,15 @@ Reaction reaction(double FK0, double RK0, double FAE, double RAE) {
   return r;
 }
 
-Region region(double TEM, double SOV) {
-  Region g;
+model::Region region(double TEM, double SOV) {
+  model::Region g;
   g.TEM = TEM;
   g.SOV = SOV;
   return g;
 }
 
 TEST(RateConstants, FirstReactionReverseFollowsTheIonProductAndSecondHasASurfaceTerm) {
-  const std::vector<Reaction> set{reaction(1e12, 5.0, 17483, 300), reaction(1e-3, 2.0, 71000, 400),
+  const std::vector<model::Reaction> set{reaction(1e12, 5.0, 17483, 300), reaction(1e-3, 2.0, 71000, 400),
                                   reaction(3e10, 4.0, 9000, 10611)};
   const RateConstants k = rate_constants(set, region(558.0, 100.0), 5e-12, 41.0);
   EXPECT_EQ(k.fk[0], 1e12);
@@ -91,16 +91,14 @@ TEST(RateConstants, ShortReactionSets) {
 }
 
 TEST(GasValues, ComputedFromTheValuesAsReadThenRescaled) {
-  std::vector<Region> regions(2);
-  auto& v = regions[0].VAL;
-  v[1] = 558.0;
-  v[7] = 1e-4;
-  v[8] = 0.5e-4;
-  v[9] = 0.01;
-  v[10] = 0.02;
-  regions[1].VAL = v;
-  regions[1].VAL[1] = 150.0;
-  derive_gas_values(regions);
+  model::Region region;
+  auto& read = region.VAL;
+  read[1] = 558.0;
+  read[7] = 1e-4;
+  read[8] = 0.5e-4;
+  read[9] = 0.01;
+  read[10] = 0.02;
+  const model::GasValues v = gas_values(region);
 
   EXPECT_EQ(v[11], 0x1.2e47a9e2bcf93p-27);  // factors in single precision
   EXPECT_EQ(v[12], 0x1.ae8e736049eccp-33);
@@ -109,8 +107,10 @@ TEST(GasValues, ComputedFromTheValuesAsReadThenRescaled) {
   EXPECT_EQ(v[9], 0.01 * 100);
   EXPECT_EQ(v[10], 0.02 * 100);
   EXPECT_EQ(v[13], 0.0);
+  EXPECT_EQ(read[7], 1e-4) << "the region keeps its values as read";
   // At VAL(1) = 150 the VAL(11) factor is 10^(0.048 - 3.01).
-  EXPECT_NEAR(regions[1].VAL[11] / (0.01 * 0.5e-4), std::pow(10.0, 0.048 - 3.01), 1e-9);
+  region.VAL[1] = 150.0;
+  EXPECT_NEAR(gas_values(region)[11] / (0.01 * 0.5e-4), std::pow(10.0, 0.048 - 3.01), 1e-9);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(RegionFile, ReadsTwentyValuesPerRegionAcrossLinesAndEchoesThemAsRead) {
                                              "0.0 1.0 1.0E-04 1.0E-04 0.01 0.01 ignored 7\n"
                                              "2.0 293.0 0.7 8.0 0.1 0.2 0.3 14.0 15.0 16.0 150.0 0.5 10.0 1.0 7.0 "
                                              "1.0 3.0E-04 1.0E-04 0.01 0.02\n");
-  const std::vector<Region> regions = read_regions(reader, cap.outputf);
+  const std::vector<model::Region> regions = read_regions(reader, cap.outputf);
 
   EXPECT_EQ(
       cap.outputf.str(),
@@ -50,7 +50,7 @@ TEST(RegionFile, ReadsTwentyValuesPerRegionAcrossLinesAndEchoesThemAsRead) {
           " 0.200E+01 0.293E+03 0.700E+00 0.800E+01 0.100E+00 0.200E+00 0.300E+00 0.140E+02 0.150E+02 0.160E+02"
           " 0.150E+03 0.500E+00 0.100E+02 0.100E+01 0.700E+01 0.100E+01 0.300E-03 0.100E-03 0.100E-01 0.200E-01\n");
   ASSERT_EQ(regions.size(), 2u);
-  const Region& g = regions[1];
+  const model::Region& g = regions[1];
   EXPECT_EQ((std::vector<double>{g.RT, g.TEM, g.G2, g.SOV, g.QG3, g.QN3, g.QA3}),
             (std::vector<double>{2.0, 293.0, 0.7, 8.0, 0.1, 0.2, 0.3}));
   EXPECT_EQ(
@@ -77,13 +77,13 @@ TEST(ConnectionFile, CommasOrBlanksSeparateTheValuesAndTheSignOfRrmixIsEchoed) {
                                              "1 2 1.0 0 0\n"
                                              "2,1,-0.5,1,0\n"
                                              "2 , 1 , -0.5 , 1 , 0 ignored\n");
-  const std::vector<Connection> k = read_connections(reader, 2, cap.outputf);
+  const std::vector<model::Connection> k = read_connections(reader, 2, cap.outputf);
   EXPECT_EQ(cap.outputf.str(), connection_header +
                                    "         1,         2,  0.10E+01,         0,         0\n"
                                    "         2,         1, -0.50E+00,         1,         0\n"
                                    "         2,         1, -0.50E+00,         1,         0\n");
   ASSERT_EQ(k.size(), 3u);
-  for (const Connection& c : {k[1], k[2]}) {
+  for (const model::Connection& c : {k[1], k[2]}) {
     EXPECT_EQ((std::vector<int>{c.PNDN, c.NDN, c.LNDN, c.GNDN}), (std::vector<int>{2, 1, 1, 0}));
     EXPECT_EQ(c.RRMIX, -0.5);
     EXPECT_EQ(c.rrmix_abs, 0.5);
@@ -132,7 +132,7 @@ TEST(ReactionFile, ReadsThirtySixValuesAndEchoesThem) {
                 "1\n"
                 "e- H+ NONE H NONE NONE 1 1 0 1 0 0 5.4205E+11 1.6030E+05 5.4205E+11 1.6030E+05 45676. 10611.\n"
                 "0 1 0 1 0 0 0 0 0 0 0 0 -1 1 0 0 0 0\n");
-  const std::vector<Reaction> set = read_reactions(reader, cap.outputf);
+  const std::vector<model::Reaction> set = read_reactions(reader, cap.outputf);
   EXPECT_EQ(cap.outputf.str(),
             " REACTIONk-A\n RN;          1\n" + reaction_header +
                 "e-   ,H+   ,NONE ,H    ,NONE ,NONE ,  0.10E+01,  0.10E+01,  0.00E+00,  0.10E+01,  0.00E+00,  0.00E+00,"
@@ -140,7 +140,7 @@ TEST(ReactionFile, ReadsThirtySixValuesAndEchoesThem) {
                 "         1,         0,         0,         0,         0,         0,         0,         0,         0,"
                 "        -1,         1,         0,         0,         0,         0\n");
   ASSERT_EQ(set.size(), 1u);
-  const Reaction& r = set[0];
+  const model::Reaction& r = set[0];
   EXPECT_EQ(r.F[1], Name::of("H+"));
   EXPECT_EQ(r.R[0], Name::of("H"));
   EXPECT_EQ((std::vector<double>{r.FK0, r.RK0, r.WFK0, r.WRK0, r.FAE, r.RAE}),
@@ -166,7 +166,7 @@ TEST(ReactionFile, DecimalInAnIntegerColumnIsAnInputError) {
 TEST(GValueFile, EchoesEveryLine) {
   Captured cap;
   records::FreeFormReader reader = text_file("GVALUE.txt", "2\ne-    3.4738 0.9300 0.4000\nHO2,0,0.04,0.13\n");
-  const std::vector<GValueLine> lines = read_gvalues(reader, cap.outputf);
+  const std::vector<model::GValueLine> lines = read_gvalues(reader, cap.outputf);
   EXPECT_EQ(cap.outputf.str(),
             " GVALUE\n GVN;          2\n GID,data1,data2,data3 \n"
             "e-   , 0.347E+01, 0.930E+00, 0.400E+00\n"
@@ -192,7 +192,7 @@ TEST(EcpFile, ThirteenSpeciesContinueOnASecondLineAndNoSolubilityRows) {
                                              "2 0 5 0 1 0 4 0 1.0000E-06 0.1250 4 -0.1801\n"
                                              "0 8.5 6.5 A6\n"
                                              "1.0000E-04 2.0000E-04\n");
-  const EcpSetup ecp = read_ecp_setup(reader, cap.out);
+  const model::EcpSetup ecp = read_ecp_setup(reader, cap.out);
 
   const std::string species =
       " IECPE;         13H2   ,O2   ,H2O2 ,H+   ,OH-  ,H2O  ,Fe   ,A1   ,A2   ,A3   ,A4   ,A5   ,\n"
@@ -210,7 +210,7 @@ TEST(EcpFile, ThirteenSpeciesContinueOnASecondLineAndNoSolubilityRows) {
   ASSERT_EQ(ecp.IECPE.size(), 13u);
   EXPECT_EQ(ecp.IECPE[12], Name::of("A6"));
   ASSERT_EQ(ecp.reactions.size(), 1u);
-  const ElectrodeReaction& e = ecp.reactions[0];
+  const model::ElectrodeReaction& e = ecp.reactions[0];
   EXPECT_EQ(
       (std::vector<int>{e.IECPR1, e.IECPR2, e.IECPP1, e.IECPP2, e.IPWRR1, e.IPWRR2, e.IPWRP1, e.IPWRP2, e.IECPV1}),
       (std::vector<int>{2, 0, 5, 0, 1, 0, 4, 0, 4}));

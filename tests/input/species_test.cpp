@@ -29,14 +29,14 @@ std::string line(const std::string& places, const std::string& h, const std::str
   return s + "\n";
 }
 
-std::vector<Reaction> read(const std::string& text) {
+std::vector<model::Reaction> read(const std::string& text) {
   testing::Captured cap;
   records::FreeFormReader reader = testing::text_file("REACTIONk-A.txt", text);
   return read_reactions(reader, cap.outputf);
 }
 
 TEST(SpeciesList, ReactantSideFirstByColumnThenNewProducts) {
-  const std::vector<Reaction> set = read("3\n" + line("H+ OH- NONE H2O NONE NONE", "110200", "010100", "1m0000") +
+  const std::vector<model::Reaction> set = read("3\n" + line("H+ OH- NONE H2O NONE NONE", "110200", "010100", "1m0000") +
                                          line("H2O2 NONE NONE H2O O2 NONE", "200200", "200120", "000000") +
                                          line("e- H2O2 NONE OH OH- NONE", "020110", "020110", "m0000m"));
   const SpeciesList list = species_list(set);
@@ -49,7 +49,7 @@ TEST(SpeciesList, ReactantSideFirstByColumnThenNewProducts) {
 TEST(SpeciesList, FirstPlaceKeepsItsCountsAndAReactantAnywhereComesFirst) {
   // X is product 2 of reaction 1 and reactant 1 of reaction 3: it joins the reactant
   // part with the counts of reaction 3. Y occurs twice as a reactant: the first counts win.
-  const std::vector<Reaction> set = read("3\n" + line("A NONE NONE B X NONE", "100190", "000000", "000000") +
+  const std::vector<model::Reaction> set = read("3\n" + line("A NONE NONE B X NONE", "100190", "000000", "000000") +
                                          line("C Y NONE D NONE NONE", "030000", "000000", "000000") +
                                          line("X Y NONE E NONE NONE", "450000", "000000", "000000"));
   const SpeciesList list = species_list(set);
@@ -58,7 +58,7 @@ TEST(SpeciesList, FirstPlaceKeepsItsCountsAndAReactantAnywhereComesFirst) {
 }
 
 TEST(SpeciesList, NamesAreFivePositionsAndCaseSensitive) {
-  const std::vector<Reaction> set =
+  const std::vector<model::Reaction> set =
       read("2\n" + line("LONGNAME1 'OH   ' NONE oh 'A/B' NONE", "000000", "000000", "000000") +
            line("LONGNAME2 OH NONE NONE NONE NONE", "000000", "000000", "000000"));
   EXPECT_EQ(species_list(set).names, names({"LONGN", "OH", "oh", "A/B"}));
@@ -73,7 +73,7 @@ TEST(SpeciesList, NoReactionsGiveOnlyTheGasEntries) {
 }
 
 TEST(InitialConcentrations, InletHoldsTheCaseChemistryOtherRegionsWaterOnly) {
-  CaseChemistry chem;
+  model::CaseChemistry chem;
   chem.h2_conc = 1.0;
   chem.o2_conc = 2.0;
   chem.h2o2_conc = 3.0;
@@ -87,7 +87,7 @@ TEST(InitialConcentrations, InletHoldsTheCaseChemistryOtherRegionsWaterOnly) {
 }
 
 TEST(GValues, LastLineNamingASpeciesWins) {
-  const std::vector<GValueLine> lines{
+  const std::vector<model::GValueLine> lines{
       {Name::of("OH"), 1, 2, 3}, {Name::of("ZZ"), 7, 7, 7}, {Name::of("OH"), 4, 5, 6}, {Name::of("h2"), 8, 8, 8}};
   const GValueTables t = map_gvalues(lines, names({"H2", "OH", "H+"}));
   EXPECT_EQ(t.gamma, (std::vector<double>{0, 4, 0}));

@@ -33,8 +33,8 @@ TEST(TitleFile, ReadsAcrossLinesAndEchoesEveryRecord) {
   EXPECT_EQ(file.iitermax, 0);
   EXPECT_EQ(file.iteration_limit, 10);
   ASSERT_EQ(file.cases.size(), 2u);
-  EXPECT_EQ(file.cases[0], (CaseValues{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(file.cases[1], (CaseValues{0, 0, 200, 20, 0, 0}));
+  EXPECT_EQ(file.cases[0], (model::CaseValues{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(file.cases[1], (model::CaseValues{0, 0, 200, 20, 0, 0}));
 }
 
 TEST(TitleFile, NoCaseLinesAreReadWithoutCases) {

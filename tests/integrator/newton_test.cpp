@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chemistry/derivative.hpp"
+#include "chemistry/rates.hpp"
 #include "integrator/newton.hpp"
 #include "support/small_case.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 
 // No reactions, no radiolysis, no gas: the step equation is y = sum_j alpha_j y_j.
 struct Quiet {
-  input::Case case_data = testing::small_case({"H2", "O2", "H2O", "X"}, {});
+  model::Case case_data = testing::small_case({"H2", "O2", "H2O", "X"}, {});
   chemistry::Mechanism mechanism = chemistry::build_mechanism(case_data);
   chemistry::RegionRates rates;
   chemistry::RegionChemistry chem{mechanism, rates, {case_data.gvalue_gamma, case_data.gvalue_neutron,

@@ -2,18 +2,19 @@
 // A small water chemistry for the integrator tests: H2O2 decomposition and OH
 // recombination under gamma radiolysis, in a region without void.
 
-#include <sstream>
 #include <vector>
 
 #include "chemistry/gas.hpp"
 #include "chemistry/mechanism.hpp"
+#include "chemistry/rates.hpp"
 #include "integrator/vorn.hpp"
 #include "support/small_case.hpp"
+#include "support/trace_recorder.hpp"
 
 namespace radecp::integrator {
 
 struct RegionFixture {
-  input::Case case_data = testing::small_case(
+  model::Case case_data = testing::small_case(
       {"H2", "O2", "H2O2", "OH", "H2O"},
       {{{"H2O2", "NONE", "NONE"}, {"H2O", "O2", "NONE"}, {1, 0, 0}, {1, 0.5, 0}},
        {{"OH", "OH", "NONE"}, {"H2O2", "NONE", "NONE"}, {1, 1, 0}, {1, 0, 0}}});
@@ -21,9 +22,9 @@ struct RegionFixture {
   std::vector<double> fk{1e-3, 1e10}, rk{0.0, 0.0};
   std::vector<double> conc;
   chemistry::GasRel gas;
-  RegionSetup region;
-  std::ostringstream regall1, other;
-  Outputs out{regall1, other, other, other, other, other};
+  model::RegionSetup region;
+  chemistry::RegionRates rates;
+  testing::TraceRecorder trace;
 
   RegionFixture() {
     case_data.species_h = {2, 0, 2, 1, 2, 2, 0};
@@ -46,11 +47,16 @@ struct RegionFixture {
     region.rk = rk;
   }
 
-  DataSt run(const PassageInfo& passage, double& circuit_time) {
-    Workspace work(case_data.species_count);
-    DataSt datast;
-    vorn(case_data, mechanism, region, passage, gas, conc, circuit_time, work, datast, out);
-    return datast;
+  // Integrates the region from conc into conc.
+  chemistry::RegionOutcome run(const model::PassageInfo& passage, double circuit_time) {
+    rates.set_region(mechanism, fk, rk);
+    const chemistry::RegionChemistry chem{mechanism, rates, {case_data.gvalue_gamma, case_data.gvalue_neutron,
+                                                             case_data.gvalue_alpha, region.gamma_rate, 0.0, 0.0}};
+    const std::vector<double> start = conc;
+    const chemistry::RegionProblem problem{case_data, chem, region, passage, gas, start, circuit_time, trace};
+    FixedStepIntegrator fixed;
+    fixed.start_case(case_data, mechanism);
+    return fixed.integrate(problem, conc);
   }
 };
 

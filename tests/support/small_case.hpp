@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
 
 namespace radecp::testing {
 
@@ -18,8 +18,8 @@ struct ReactionSpec {
 
 // A case with the given species, their element counts and G-values all zero.
 template <typename Names>
-input::Case species_case(const Names& species) {
-  input::Case c;
+model::Case species_case(const Names& species) {
+  model::Case c;
   for (std::string_view s : species) c.species_names.push_back(Name::of(s));
   c.species_count = static_cast<int>(c.species_names.size());
   const auto n = static_cast<std::size_t>(c.species_count);
@@ -32,11 +32,11 @@ input::Case species_case(const Names& species) {
   return c;
 }
 
-inline input::Case small_case(std::initializer_list<std::string_view> species,
+inline model::Case small_case(std::initializer_list<std::string_view> species,
                               std::initializer_list<ReactionSpec> reactions) {
-  input::Case c = species_case(species);
+  model::Case c = species_case(species);
   for (const ReactionSpec& given : reactions) {
-    input::Reaction r;
+    model::Reaction r;
     for (std::size_t p = 0; p < 3; ++p) {
       r.F[p] = Name::of(given.reactants[p]);
       r.R[p] = Name::of(given.products[p]);

@@ -3,18 +3,14 @@
 
 #include <span>
 
-#include "input/case.hpp"
+#include "model/case.hpp"
+#include "model/region.hpp"
 
-namespace radecp::integrator {
-
-struct BalanceRatios {
-  double ho_ratio = 0;
-  double charge_ratio = 0;
-};
+namespace radecp::chemistry {
 
 // Over the species and the two gas entries of conc. The case's H2, O2 and H2O2 atoms,
 // scaled by density_ratio, are taken off the H and O sums; water ("H2O", "H2O1") is
 // left out of them.
-BalanceRatios balance(const input::Case& case_data, std::span<const double> conc, double density_ratio);
+model::BalanceRatios balance(const model::Case& case_data, std::span<const double> conc, double density_ratio);
 
-}  // namespace radecp::integrator
+}  // namespace radecp::chemistry

@@ -5,17 +5,18 @@
 // region); numbers that appear in files and records stay 1-based.
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "records/name.hpp"
 
-namespace radecp::input {
+namespace radecp::model {
 
 // The six values of a case, in this order: boron_ppm, lithium_ppm, o2_ppb, h2_ppb,
 // h2o2_ppb, injected_h2_ppb.
 using CaseValues = std::array<double, 6>;
 
-// One region of RT-INPUT.txt. VAL[k] is VAL(k), k = 1..16; VAL[0] is unused.
+// One region of RT-INPUT.txt, as read. VAL[k] is VAL(k), k = 1..16; VAL[0] is unused.
 struct Region {
   double RT = 0, TEM = 0, G2 = 0, SOV = 0, QG3 = 0, QN3 = 0, QA3 = 0;
   std::array<double, 17> VAL{};
@@ -84,11 +85,17 @@ struct CaseChemistry {
   double boron_conc = 0, lithium_conc = 0;
 };
 
+// The gas-liquid values of a region in the units of the gas exchange: VAL(k) as read,
+// except VAL(7) and VAL(8) times 10000, VAL(9) and VAL(10) times 100, and VAL(11) and
+// VAL(12) derived from the values as read.
+using GasValues = std::array<double, 17>;
+
 // A case ready for the circuit calculation.
 struct Case {
   CaseValues values{};
-  CaseFiles files;  // regions: VAL(11), VAL(12) computed, VAL(7..10) rescaled
+  CaseFiles files;  // as read
   CaseChemistry chemistry;
+  std::vector<GasValues> gas_values;  // per region
 
   // Per region.
   std::vector<double> water_density, water_molarity, ion_product;
@@ -114,8 +121,20 @@ struct Case {
 // The temperature (K) at which the reaction set gives FK0 and RK0.
 inline constexpr double reference_temperature = 558.0;
 
+// Tables that carry values from case to case (the concentration rows and the ECP species
+// concentrations) hold at least this many entries, as the original fixed tables did.
+inline constexpr std::size_t min_table_entries = 50;
+
+// Position of the last name equal to name, or -1.
+inline int last_index_of(std::span<const Name> names, const Name& name) {
+  int found = -1;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) found = static_cast<int>(i);
+  return found;
+}
+
 // The six names that follow the species in a region state.
 inline constexpr std::array<Name, 6> extra_state_names = {
     Name::of("H2g"), Name::of("O2g"), Name::of("Rn-H2"), Name::of("Rn-O2"), Name::of("water"), Name::of("steam")};
 
-}  // namespace radecp::input
+}  // namespace radecp::model

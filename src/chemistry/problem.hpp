@@ -1,0 +1,57 @@
+#pragma once
+// The seam between the circuit and the integrators: one region's problem in, its outcome
+// out. The fixed-step scheme and the error-controlled solver both implement it over the
+// same chemistry.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chemistry/derivative.hpp"
+#include "chemistry/gas.hpp"
+#include "chemistry/mechanism.hpp"
+#include "model/case.hpp"
+#include "model/region.hpp"
+#include "model/sink.hpp"
+
+namespace radecp::chemistry {
+
+struct RegionProblem {
+  const model::Case& case_data;
+  const RegionChemistry& chem;         // mechanism, the region's rate terms, radiolysis
+  const model::RegionSetup& region;    // residence time, water, dose rates
+  const model::PassageInfo& passage;
+  const GasRel& gas;                   // gas-liquid set-up at the region's inlet
+  std::span<const double> start;       // inlet state: species, then the six extra entries
+  double circuit_time = 0;             // time along the passage at the region's inlet
+  model::TraceSink& trace;
+};
+
+// Work done for one region.
+struct IntegratorCounts {
+  long steps = 0;
+  long rhs_evaluations = 0;
+  long jacobian_evaluations = 0;
+  long factorisations = 0;
+  long nonlinear_iterations = 0;
+  long error_test_failures = 0;
+  long convergence_failures = 0;
+};
+
+struct RegionOutcome {
+  model::DataSt summary;  // region time, balance ratios, step and iteration counts
+  IntegratorCounts counts;
+  bool failed = false;    // the integrator gave up; the end state is NaN
+  std::string message;    // why, when failed
+};
+
+class RegionIntegrator {
+ public:
+  virtual ~RegionIntegrator() = default;
+  // Sizes the integrator's storage for a case; nothing is allocated per region or step after it.
+  virtual void start_case(const model::Case&, const Mechanism&) = 0;
+  // Integrates the region from problem.start to its outlet, written to end (same size as start).
+  virtual RegionOutcome integrate(const RegionProblem& problem, std::span<double> end) = 0;
+};
+
+}  // namespace radecp::chemistry

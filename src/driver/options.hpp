@@ -1,0 +1,12 @@
+#pragma once
+// What the command line asks of a run.
+
+#include <filesystem>
+
+namespace radecp::driver {
+
+struct RunOptions {
+  std::filesystem::path folder = ".";  // the six input files; the output files are written here too
+};
+
+}  // namespace radecp::driver

@@ -1,0 +1,58 @@
+#pragma once
+// Where the results of a run go. The numeric core reports each result once, at the point
+// where it is known; a sink turns the reports into records, export rows or console lines.
+// Every report has an empty default, so a sink implements only those it writes.
+
+#include <array>
+#include <span>
+
+#include "model/case.hpp"
+#include "model/potential.hpp"
+#include "model/region.hpp"
+#include "records/name.hpp"
+
+namespace radecp::model {
+
+// The course of a region's integration.
+class TraceSink {
+ public:
+  virtual ~TraceSink() = default;
+  // Once per case, before the first start-up point of the last passage.
+  virtual void trace_header(const Case&) {}
+  // A point of the start-up phase; state holds the species and the four gas entries.
+  virtual void startup_point(const TracePoint&, std::span<const double> /*state*/, const BalanceRatios&) {}
+  // A point of the integrator; state holds the species and the six extra entries.
+  virtual void step_point(const TracePoint&, std::span<const double> /*state*/, const BalanceRatios&) {}
+};
+
+// Closure values of H2O2, O2 and H2 flowing back into region 1, and their changes.
+struct Convergence {
+  std::array<Name, 3> names;
+  std::array<double, 3> after{}, before{}, error{};
+};
+
+// How the passages of a case ended.
+enum class CaseEnd {
+  converged,        // the closure values settled
+  iteration_limit,  // the passage limit came first
+  open_circuit,     // no connection leads back into region 1, so there is one passage only
+};
+
+// The results of the cases, passages and regions, in the order they are found.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  virtual void case_start(const Case&, int /*case_number*/) {}
+  virtual void passage_start(const PassageInfo&) {}
+  virtual void region_start(const PassageInfo&, int /*region_number*/) {}
+  // The outlet state of a region, before its corrosion potential is known.
+  virtual void region_outlet(const PassageInfo&, const DataSt&, std::span<const double> /*state*/) {}
+  virtual void region_potential(const PassageInfo&, const DataSt&, const Potential&) {}
+  // The outlet state of a region with its corrosion potential (V against SHE).
+  virtual void region_result(const PassageInfo&, const DataSt&, std::span<const double> /*state*/, double /*ecp*/) {}
+  virtual void convergence(const PassageInfo&, const Convergence&) {}
+  // After the last passage of a case.
+  virtual void case_end(const PassageInfo&, CaseEnd) {}
+};
+
+}  // namespace radecp::model
