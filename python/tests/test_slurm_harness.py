@@ -5,7 +5,10 @@ from pathlib import Path
 
 import pytest
 
-from slurm_harness import cluster_pids, missing_programs, slurm, slurm_cluster  # noqa: F401 (fixture)
+import slurm_harness
+from slurm_harness import cluster_pids, missing_programs, slurm_cluster
+
+slurm = slurm_harness.slurm  # the module's shared cluster, as a fixture
 
 pytestmark = pytest.mark.skipif(bool(missing_programs()), reason="munge or Slurm not installed")
 
