@@ -84,7 +84,7 @@ def _header(run: Run, page: _Page) -> None:
 
 
 def _circuit_section(run: Run, page: _Page) -> None:
-    page.text("<h2>Around the circuit</h2>")
+    page.text('<h2 id="circuit">Around the circuit</h2>')
     page.text('<div class="grid">')
     for case in run.cases["case"]:
         regions = run.summary[run.summary["case"] == case]["region"].nunique()
@@ -100,7 +100,7 @@ def _circuit_section(run: Run, page: _Page) -> None:
 
 
 def _ecp_sections(run: Run, page: _Page, regions: list, criterion: float) -> None:
-    page.text("<h2>Corrosion potential</h2>")
+    page.text('<h2 id="ecp">Corrosion potential</h2>')
     fig = _new_figure(11, 4.8)
     plots.ecp_by_region(fig.add_subplot(), run, criterion)
     page.figure("ecp-regions", fig,
@@ -122,7 +122,7 @@ def _ecp_sections(run: Run, page: _Page, regions: list, criterion: float) -> Non
 
 
 def _convergence_section(run: Run, page: _Page) -> None:
-    page.text("<h2>Convergence</h2>")
+    page.text('<h2 id="convergence">Convergence</h2>')
     cases = run.cases["case"].tolist()
     if run.closures.empty:
         page.text("<p>No passage closed the loop into region 1, so there is no convergence history.</p>")
@@ -146,7 +146,7 @@ def _convergence_section(run: Run, page: _Page) -> None:
 
 
 def _profile_section(run: Run, page: _Page, regions: list) -> None:
-    page.text("<h2>Inside the regions</h2>")
+    page.text('<h2 id="profiles">Inside the regions</h2>')
     if not regions:
         page.text("<p>No regions chosen (the run has no irradiated region); choose some with --regions.</p>")
         return
@@ -187,6 +187,9 @@ def write_report(folder, out=None, criterion: float = DEFAULT_CRITERION, regions
         if run.cases.empty:
             page.text("<p>No case ended, so there is nothing to plot.</p>")
         else:
+            page.text('<nav>Contents: <a href="#circuit">around the circuit</a> · <a href="#ecp">corrosion '
+                      'potential</a> · <a href="#convergence">convergence</a> · <a href="#profiles">inside the '
+                      "regions</a></nav>")
             _circuit_section(run, page)
             _ecp_sections(run, page, regions, criterion)
             _convergence_section(run, page)
