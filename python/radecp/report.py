@@ -36,16 +36,16 @@ class _Page:
 
     def __init__(self, out: Path):
         self.out = out
-        self.parts = []
+        self.blocks = []
 
     def text(self, markup: str) -> None:
-        self.parts.append(markup)
+        self.blocks.append(markup)
 
     def figure(self, name: str, fig, caption: str, alt: str) -> None:
         """Saves the figure as SVG and PNG and adds it with its caption."""
         fig.savefig(self.out / f"{name}.svg", bbox_inches="tight", metadata={"Date": None})
         fig.savefig(self.out / f"{name}.png", bbox_inches="tight", dpi=150)
-        self.parts.append(
+        self.blocks.append(
             f'<figure><img src="{name}.svg" alt="{html.escape(alt)}">'
             f'<figcaption>{caption} <a href="{name}.png">PNG</a></figcaption></figure>'
         )
@@ -60,13 +60,13 @@ def _new_figure(width: float, height: float):
 def _header(run: Run, page: _Page) -> None:
     info = run.info
     integrator = info.get("integrator") or {}
-    tolerances = [f"{key.split('_')[0]} {integrator[key]:g}" for key in ("relative_tolerance", "absolute_tolerance")
-                  if integrator.get(key) is not None]
+    tolerances = ", ".join(f"{key.split('_')[0]} {integrator[key]:g}"
+                           for key in ("relative_tolerance", "absolute_tolerance") if integrator.get(key) is not None)
     rows = [
         ("deck", info.get("deck", "")),
         ("title", info.get("title", "")),
         ("program", f"radecp {info.get('program_version', '')}"),
-        ("integrator", " ".join([integrator.get("name", "")] + (["(" + ", ".join(tolerances) + ")"] if tolerances else []))),
+        ("integrator", integrator.get("name", "") + (f" ({tolerances})" if tolerances else "")),
         ("run started", info.get("started", "")),
         ("wall time", f"{info.get('wall_time_s') or 0:.1f} s"),
         ("report written", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")),
@@ -141,7 +141,8 @@ def _convergence_section(run: Run, page: _Page) -> None:
     page.figure("convergence", fig,
                 f"Relative change of H2O2, O2 and H2 flowing back into region 1 from one passage to the next, per "
                 f"case (logarithmic axis); a case has converged when all three are at or below "
-                f"{plots.CONVERGENCE_TOLERANCE:g} (dotted). A change of 1 in the first passage means the feed held none.",
+                f"{plots.CONVERGENCE_TOLERANCE:g} (dotted). A change of 1 in the first passage means the feed held "
+                f"none.",
                 "convergence history of every case")
 
 
@@ -195,8 +196,9 @@ def write_report(folder, out=None, criterion: float = DEFAULT_CRITERION, regions
             _convergence_section(run, page)
             _profile_section(run, page, regions)
     title = html.escape(str(run.info.get("title") or Path(run.folder).name))
-    document = (f'<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n<title>radecp report: {title}</title>\n'
-                f"<style>{STYLE}</style>\n</head>\n<body>\n" + "\n".join(page.parts) + "\n</body>\n</html>\n")
+    document = (f'<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
+                f"<title>radecp report: {title}</title>\n<style>{STYLE}</style>\n</head>\n<body>\n"
+                + "\n".join(page.blocks) + "\n</body>\n</html>\n")
     index = out / "index.html"
     index.write_text(document, encoding="utf-8")
     return index
@@ -215,11 +217,13 @@ def _region_list(text: str) -> list:
 
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(
-        prog="radecp-report", description="Writes a report with plots (index.html, SVG and PNG figures) of a radecp run.")
+        prog="radecp-report",
+        description="Writes a report with plots (index.html, SVG and PNG figures) of a radecp run.")
     parser.add_argument("folder", help="folder of the run (results.csv, profiles.csv, summary.json)")
     parser.add_argument("--out", help="folder of the report (default: FOLDER/report)")
     parser.add_argument("--ecp-criterion", type=float, default=DEFAULT_CRITERION, metavar="V",
-                        help=f"corrosion-potential criterion drawn in the figures, V(SHE) (default {DEFAULT_CRITERION})")
+                        help="corrosion-potential criterion drawn in the figures, V(SHE) "
+                             f"(default {DEFAULT_CRITERION})")
     parser.add_argument("--regions", type=_region_list, nargs="+", metavar="LIST",
                         help="regions of the figures across cases and inside the regions, e.g. 4,7-9 "
                              "(default: the irradiated regions)")

@@ -10,7 +10,9 @@ from pathlib import Path
 
 from radecp.loader import REGION_NAMES_FILE, Run, load
 
-INPUT_FILES = ("TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt", "REACTIONk-A.txt", "GVALUE.txt", "ECP-INPUT.txt")
+INPUT_FILES = (
+    "TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt", "REACTIONk-A.txt", "GVALUE.txt", "ECP-INPUT.txt"
+)
 
 
 class RunError(RuntimeError):
@@ -26,7 +28,9 @@ def program_path(program=None) -> str:
     """The program to run: the argument, else $RADECP_PROGRAM, else radecp on the PATH."""
     found = program or os.environ.get("RADECP_PROGRAM") or shutil.which("radecp")
     if not found:
-        raise RunError("radecp: the program was not found (give program=, set RADECP_PROGRAM or put radecp on the PATH)", 127)
+        raise RunError(
+            "radecp: the program was not found (give program=, set RADECP_PROGRAM or put radecp on the PATH)", 127
+        )
     return str(found)
 
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "driver/options.hpp"
-#include "input/title.hpp"
 #include "export/export_sink.hpp"
 #include "export/files.hpp"
 #include "export/summary.hpp"
+#include "input/title.hpp"
 
 namespace radecp::driver {
 

@@ -44,8 +44,10 @@ double entry(std::span<const double> state, int index) {
 ExportSink::ExportSink(ExportTargets targets, RunInfo info)
     : targets_(std::move(targets)), program_("radecp " + info.program_version) {
   summary_.info = std::move(info);
-  CsvRow(line_).text("case").text("passage").text("region").text("quantity").text("value").text("unit").text(
-      "format").text("program").write(targets_.results);
+  CsvRow row(line_);
+  for (const char* column : {"case", "passage", "region", "quantity", "value", "unit", "format", "program"})
+    row.text(column);
+  row.write(targets_.results);
   targets_.results.flush();
   write_summary();
 }
@@ -179,8 +181,8 @@ void ExportSink::step_point(const model::TracePoint& point, std::span<const doub
 
 void ExportSink::write_profiles_header() {
   CsvRow row(line_);
-  row.text("case").text("passage").text("region").text("phase").text("step").text("region_time").text(
-      "passage_time");
+  for (const char* column : {"case", "passage", "region", "phase", "step", "region_time", "passage_time"})
+    row.text(column);
   for (const std::string& name : state_names_) row.text(name);
   row.text("format").text("program").write(targets_.profiles);
   profiles_header_written_ = true;

@@ -16,18 +16,24 @@ json optional_number(const std::optional<double>& value) { return value ? number
 
 const char* end_name(model::CaseEnd end) {
   switch (end) {
-    case model::CaseEnd::converged: return "converged";
-    case model::CaseEnd::iteration_limit: return "iteration_limit";
-    case model::CaseEnd::open_circuit: return "open_circuit";
+    case model::CaseEnd::converged:
+      return "converged";
+    case model::CaseEnd::iteration_limit:
+      return "iteration_limit";
+    case model::CaseEnd::open_circuit:
+      return "open_circuit";
   }
   return "";
 }
 
 const char* status_name(RunStatus status) {
   switch (status) {
-    case RunStatus::running: return "running";
-    case RunStatus::finished: return "finished";
-    case RunStatus::stopped: return "stopped";
+    case RunStatus::running:
+      return "running";
+    case RunStatus::finished:
+      return "finished";
+    case RunStatus::stopped:
+      return "stopped";
   }
   return "";
 }

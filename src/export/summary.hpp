@@ -69,7 +69,7 @@ struct RunSummary {
   std::string title;
   std::vector<CaseSummary> cases;  // the cases ended so far
   RunStatus status = RunStatus::running;
-  std::string message;  // why the run stopped
+  std::string message;   // why the run stopped
   double wall_time = 0;  // s
 };
 

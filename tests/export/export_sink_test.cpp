@@ -196,7 +196,8 @@ TEST(ExportSink, SummaryIsRewrittenAtEveryCaseEndWithTheLastPassageOfEachCase) {
   EXPECT_EQ(s["program_version"], "9.9.9");
   EXPECT_EQ(s["status"], "running");
   EXPECT_EQ(s["inputs"][1], json({{"file", "GVALUE.txt"}, {"sha256", nullptr}}));
-  EXPECT_EQ(s["integrator"], json({{"name", "fixed"}, {"relative_tolerance", nullptr}, {"absolute_tolerance", nullptr}}));
+  EXPECT_EQ(s["integrator"],
+            json({{"name", "fixed"}, {"relative_tolerance", nullptr}, {"absolute_tolerance", nullptr}}));
   EXPECT_TRUE(s["cases"].empty());
 
   e.run_case(1);
