@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the program and runs it on an example deck
-# (default: bwr) in a scratch folder, leaving the four output files there.
+# (default: bwr) in a scratch folder, leaving the output files there, then writes the
+# report of the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deck=${1:-bwr}
@@ -12,3 +13,5 @@ rm -rf "$run" && mkdir -p "$run"
 cp "examples/$deck"/*.txt "$run"/
 (cd "$run" && "$OLDPWD/build/src/driver/radecp")
 echo "Output files are in $run"
+PYTHONPATH=python /usr/bin/python3 -m radecp.report "$run" --out "$run/report" >/dev/null
+echo "Report: $(pwd)/$run/report/index.html"

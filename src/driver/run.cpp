@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "driver/export_run.hpp"
 #include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
 #include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
 #include "input/title.hpp"
 #include "integrator/vorn.hpp"
+#include "model/fan_out.hpp"
 #include "records/freeform.hpp"
 
 namespace radecp::driver {
@@ -51,10 +53,13 @@ std::optional<std::string> open_outputs(const std::filesystem::path& folder, Out
 }
 
 void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
-               const RegionPhysics& physics) {
+               const RegionPhysics& physics, ExportRun& exports) {
   const input::TitleFile title = input::read_title(title_reader, out);
   RecordSink records(out, title.title);
-  const CircuitServices services{physics.integrator, physics.potential, records, records, out.diagnostics};
+  exports.set_title(title.title);
+  // The records are written first; the export sink only reads what it is given.
+  model::FanOutSink sinks({&records, exports.sink()}, {&records, exports.sink()});
+  const CircuitServices services{physics.integrator, physics.potential, sinks, sinks, out.diagnostics};
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
@@ -73,6 +78,7 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics, const RegionPhysics& physics) {
   const std::filesystem::path& folder = options.folder;
   OutputFiles files;
+  ExportRun exports(options);
   try {
     records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
     input::InputFiles inputs = input::InputFiles::open(folder);
@@ -80,16 +86,25 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
       diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
       return 2;
     }
+    if (const auto failed = exports.open()) {
+      diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
+      return 2;
+    }
     Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
-    run_cases(title_reader, inputs, out, physics);
+    run_cases(title_reader, inputs, out, physics, exports);
     // A full disk must not pass for a complete run.
     if (const auto failed = files.finish()) {
+      diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
+      return 2;
+    }
+    if (const auto failed = exports.finish()) {
       diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
       return 2;
     }
     return 0;
   } catch (const records::InputError& error) {
     files.flush();
+    exports.stop(error.what());
     console.flush();
     diagnostics << "radecp: " << error.what() << '\n';
     return 2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,10 @@
 #include <string>
 
 #include "driver/circuit_fixture.hpp"
+#include "driver/cli.hpp"
 #include "ecp/ecpcal.hpp"
+#include "integrator/vorn.hpp"
+#include "records/freeform.hpp"
 
 namespace radecp::driver {
 namespace {
@@ -23,6 +27,7 @@ using testing::lines_of;
 const std::array<const char*, 6> input_names{"TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt",
                                              "REACTIONk-A.txt", "GVALUE.txt",   "ECP-INPUT.txt"};
 const std::array<const char*, 4> output_names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
+const std::array<const char*, 3> export_names{"results.csv", "profiles.csv", "summary.json"};
 
 const std::string tiny_summary =
     " Summary of the INPUT data TINY 2    REGN TEST DECK .    .    .    .    .    .    .    ";
@@ -54,7 +59,7 @@ class RunFolder : public ::testing::Test {
     fs::remove(folder / name);
     write(name, text);
   }
-  int run_here() { return run({folder}, console, diagnostics); }
+  int run_here(bool export_results = true) { return run({folder, export_results}, console, diagnostics); }
   // With regions that pass their inlet through, for tests of the run around them.
   int run_passing_through() {
     testing::FakeIntegrator fake;
@@ -133,6 +138,73 @@ TEST_F(RunFolder, ASpeciesListWithoutPeroxideStopsTheRunAfterTheCaseEcho) {
   EXPECT_NE(diagnostics.str().find("\"H2O2\""), std::string::npos) << diagnostics.str();
   EXPECT_NE(read(" OUTPUTF.DAT").find("\n ECP-INPUT\n"), std::string::npos);
   EXPECT_EQ(lines_of(read(" REGALL2.DAT")), std::vector<std::string>{tiny_summary});
+}
+
+TEST_F(RunFolder, TheExportFilesAreWrittenBesideTheRecordsUnlessLeftOut) {
+  copy_tiny_deck();
+  for (const bool export_results : {false, true}) {
+    ASSERT_EQ(run_here(export_results), 0) << diagnostics.str();
+    for (const char* name : export_names) EXPECT_EQ(fs::exists(folder / name), export_results) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder / "summary.json.part"));
+}
+
+TEST_F(RunFolder, AnExportFileThatCannotBeOpenedStopsTheRunNamingIt) {
+  for (const char* name : export_names) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    copy_tiny_deck();
+    fs::create_directory(folder / name);
+    diagnostics.str("");
+    EXPECT_EQ(run_here(), 2);
+    EXPECT_NE(diagnostics.str().find(std::string(name) + "\" for writing"), std::string::npos) << diagnostics.str();
+  }
+}
+
+TEST_F(RunFolder, AFullDiskUnderAnExportFileIsNotReportedAsSuccess) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  copy_tiny_deck();
+  fs::create_symlink("/dev/full", folder / "results.csv");
+  EXPECT_EQ(run_passing_through(), 2);
+  EXPECT_NE(diagnostics.str().find("\"results.csv\""), std::string::npos) << diagnostics.str();
+}
+
+// An error in the second case leaves the export rows of the first, and the summary says
+// why the run stopped.
+TEST_F(RunFolder, ARunStoppedInItsSecondCaseKeepsTheExportRowsOfTheFirst) {
+  copy_tiny_deck();
+  edit("TITLE-INPUT.txt", "\n1 2\n0.0 0.0 200.0 20.0 0.0 0.0\n", "\n2 2\n0.0 0.0 200.0 20.0 0.0 0.0\n0 0 30 0 0 100\n");
+  integrator::FixedStepIntegrator fixed;
+  int potentials = 0;
+  const PotentialModel failing_in_case_2 = [&](const model::Case& data, int r, std::span<const double> conc,
+                                               std::vector<double>& ecp_conc) {
+    if (++potentials > 4) throw records::InputError("ECP-INPUT.txt: stopped for the test");
+    return ecp::ecpcal(data, r, conc, ecp_conc);
+  };
+  EXPECT_EQ(run({folder}, console, diagnostics, {fixed, failing_in_case_2}), 2);
+
+  const std::string results = read("results.csv");
+  EXPECT_EQ(results.find("\r\n2,"), std::string::npos);
+  // Two passages of two regions, each with 16 state entries and 8 region quantities.
+  EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 1 + 2 * 2 * 24);
+  EXPECT_NE(read("profiles.csv").find("\r\n1,2,2,step,"), std::string::npos);
+  const std::string summary = read("summary.json");
+  EXPECT_NE(summary.find("\"status\": \"stopped\""), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"message\": \"ECP-INPUT.txt: stopped for the test\""), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"case\": 1,"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("\"case\": 2,"), std::string::npos) << summary;
+}
+
+TEST(CommandLine, NoExportLeavesTheExportFilesOut) {
+  const std::array<const char*, 2> plain{"radecp", "."};
+  const std::array<const char*, 3> no_export{"radecp", "--no-export", "."};
+  const auto parsed_plain = parse_command_line(2, plain.data());
+  const auto parsed_no_export = parse_command_line(3, no_export.data());
+  ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed_plain));
+  ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed_no_export));
+  EXPECT_TRUE(std::get<RunOptions>(parsed_plain).export_results);
+  EXPECT_FALSE(std::get<RunOptions>(parsed_no_export).export_results);
 }
 
 }  // namespace

@@ -172,6 +172,14 @@ TEST_P(MalformedDeck, StopsWithStatus2AndKeepsTheEarlierRecords) {
 
   for (const char* name : {"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"})
     ASSERT_TRUE(fs::exists(scratch.deck / name)) << name;
+  // No region result came before the fault: results.csv holds its header, and the summary
+  // says why the run stopped.
+  EXPECT_EQ(read_file(scratch.deck / "results.csv"), "case,passage,region,quantity,value,unit,format,program\r\n");
+  std::string message_in_json;
+  for (const char c : std::string(fault.message)) message_in_json += c == '"' ? std::string("\\\"") : std::string(1, c);
+  const std::string run_summary = read_file(scratch.deck / "summary.json");
+  EXPECT_NE(run_summary.find("\"status\": \"stopped\""), std::string::npos) << run_summary;
+  EXPECT_NE(run_summary.find(message_in_json), std::string::npos) << run_summary;
   const std::vector<std::string> outputf = lines_of(scratch.deck / " OUTPUTF.DAT");
   ASSERT_EQ(outputf.size(), fault.outputf_lines) << read_file(scratch.deck / " OUTPUTF.DAT");
   if (outputf.empty()) return;

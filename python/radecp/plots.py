@@ -1,0 +1,210 @@
+"""Plots of a run. Each function draws into a matplotlib axis it is given, so the caller
+chooses the figure; matplotlib is imported only here, when a plot is drawn."""
+
+from __future__ import annotations
+
+import math
+
+from radecp.loader import CASE_VALUES, Run, to_ppb
+
+SPECIES = ("H2", "O2", "H2O2")
+# Colour, marker and line style per species, so the lines stay apart in grey print too.
+SPECIES_STYLE = {
+    "H2": {"color": "tab:blue", "marker": "o", "linestyle": "-"},
+    "O2": {"color": "tab:red", "marker": "s", "linestyle": "--"},
+    "H2O2": {"color": "tab:green", "marker": "^", "linestyle": "-."},
+}
+CASE_VALUE_LABELS = {
+    "boron_ppm": ("boron", "ppm"),
+    "lithium_ppm": ("lithium", "ppm"),
+    "O2_ppb": ("O2", "ppb"),
+    "H2_ppb": ("H2", "ppb"),
+    "H2O2_ppb": ("H2O2", "ppb"),
+    "injected_H2_ppb": ("injected H2", "ppb"),
+}
+PPB_FLOOR = 1e-3  # concentrations below it are drawn at it on the logarithmic axes
+CONVERGENCE_TOLERANCE = 0.001  # the relative change at which a case has converged
+IRRADIATED_SHARE = 0.1  # a region is irradiated from a tenth of the highest dose rate of the run
+
+
+def varying_case_value(run: Run) -> str | None:
+    """The case value that varies between the cases: the one with the most distinct values
+    (the later one in the case table on a tie); None when all cases are alike."""
+    best, best_count = None, 1
+    for name in CASE_VALUES:
+        count = run.cases[name].nunique()
+        if count >= best_count and count > 1:
+            best, best_count = name, count
+    return best
+
+
+def case_value_text(name: str, value: float) -> str:
+    label, unit = CASE_VALUE_LABELS[name]
+    return f"{label} {value:g} {unit}"
+
+
+def case_label(run: Run, case: int) -> str:
+    """'case 3: injected H2 100 ppb': the case value that varies between the cases, and any
+    other value in which the case differs from most of the others."""
+    varying = varying_case_value(run)
+    if varying is None:
+        return f"case {case}"
+    row = run.cases.set_index("case").loc[case]
+    texts = [case_value_text(varying, row[varying])]
+    for name in CASE_VALUES:
+        usual = run.cases[name].mode().iloc[0]
+        if name != varying and row[name] != usual:
+            texts.append(case_value_text(name, row[name]))
+    return f"case {case}: {', '.join(texts)}"
+
+
+def irradiated_regions(run: Run) -> list:
+    """The regions whose total dose rate is at least a tenth of the highest of the run."""
+    if run.summary.empty:
+        return []
+    first = run.summary[run.summary["case"] == run.summary["case"].min()]
+    dose = first["gamma_Gy_s"] + first["neutron_Gy_s"] + first["alpha_Gy_s"]
+    if dose.max() <= 0:
+        return []
+    return [int(r) for r in first.loc[dose >= IRRADIATED_SHARE * dose.max(), "region"]]
+
+
+def case_colours(count: int) -> list:
+    """Colours for cases in order, from a sequential map that stays legible in grey print."""
+    from matplotlib import colormaps
+
+    cmap = colormaps["viridis"]
+    return [cmap(0.9 * k / max(count - 1, 1)) for k in range(count)]
+
+
+def _region_axis(ax, run: Run, regions) -> None:
+    labels = [run.region_label(r) for r in regions]
+    ax.set_xticks(list(regions))
+    if len(regions) > 12:
+        ax.set_xticklabels(labels, rotation=90)
+    elif any(" " in label for label in labels):
+        ax.set_xticklabels(labels, rotation=45, ha="right", rotation_mode="anchor")
+    else:
+        ax.set_xticklabels(labels)
+    ax.set_xlim(min(regions) - 0.5, max(regions) + 0.5)
+    ax.set_xlabel("region (in the order of the passage)")
+
+
+def _log_axis(ax) -> None:
+    """A logarithmic y axis labelled in plain numbers (0.01, 20, 500); under two decades the
+    ticks at 2 and 5 times a power of ten are labelled too."""
+    from matplotlib.ticker import FuncFormatter, LogLocator, NullFormatter
+
+    ax.set_yscale("log")
+    plain = FuncFormatter(lambda value, _: f"{value:g}")
+    ax.yaxis.set_major_formatter(plain)
+    low, high = ax.get_ylim()
+    if high / low < 100:
+        ax.yaxis.set_minor_locator(LogLocator(subs=(2.0, 5.0)))
+        ax.yaxis.set_minor_formatter(plain)
+    else:
+        ax.yaxis.set_minor_formatter(NullFormatter())
+
+
+def circuit(ax, run: Run, case: int) -> None:
+    """H2, O2 and H2O2 (ppb, logarithmic axis) at the outlet of every region in the last
+    passage of the case."""
+    rows = run.summary[run.summary["case"] == case].sort_values("region")
+    for species in SPECIES:
+        values = rows[f"{species}_ppb"].clip(lower=PPB_FLOOR)
+        ax.plot(rows["region"], values, label=species, markersize=5, **SPECIES_STYLE[species])
+    _log_axis(ax)
+    ax.set_ylabel("concentration at the region outlet (ppb)")
+    _region_axis(ax, run, rows["region"].tolist())
+    ax.legend(loc="best")
+    ax.set_title(case_label(run, case))
+
+
+def ecp_by_region(ax, run: Run, criterion: float) -> None:
+    """The corrosion potential of every region, one line per case, with the criterion."""
+    cases = run.cases["case"].tolist()
+    for case, colour in zip(cases, case_colours(len(cases))):
+        rows = run.summary[run.summary["case"] == case].sort_values("region")
+        ax.plot(rows["region"], rows["ecp_V_SHE"], marker="o", markersize=4, color=colour, label=case_label(run, case))
+    ax.axhline(criterion, color="black", linestyle=":", linewidth=1.5, label=f"criterion {criterion:.3f} V")
+    ax.set_ylabel("corrosion potential (V SHE)")
+    _region_axis(ax, run, sorted(run.summary["region"].unique()))
+    ax.legend(loc="center left", bbox_to_anchor=(1.01, 0.5), fontsize="small")
+
+
+def ecp_across_cases(ax, run: Run, regions, criterion: float) -> None:
+    """The corrosion potential of the regions against the case value that varies between the
+    cases. Cases alike in every other value form a line; cases that differ in another value
+    too are drawn as separate points. The other regions are drawn thin and grey behind."""
+    varying = varying_case_value(run)
+    cases = run.cases.set_index("case")
+    x = cases[varying] if varying else cases.index.to_series()
+    others = [name for name in CASE_VALUES if name != varying]
+    groups = [sorted(members, key=lambda c: x[c]) for members in cases.groupby(others, sort=False).groups.values()]
+    groups.sort(key=len, reverse=True)  # the main series first
+    ecp = run.summary.pivot(index="case", columns="region", values="ecp_V_SHE")
+    colours = {region: f"C{k % 10}" for k, region in enumerate(regions)}
+    markers = ["o", "*", "D", "P", "X", "v"]
+
+    for region in ecp.columns:
+        for g, members in enumerate(groups):
+            xs, ys = x[members].to_numpy(), ecp.loc[members, region].to_numpy()
+            if region not in colours:
+                if g == 0:
+                    ax.plot(xs, ys, color="0.75", linewidth=0.8, zorder=1)
+            elif g == 0:
+                ax.plot(xs, ys, color=colours[region], linewidth=2, marker="o", markersize=5, zorder=3,
+                        label=run.region_label(region))
+            else:
+                ax.plot(xs, ys, color=colours[region], linestyle="none", marker=markers[g % len(markers)],
+                        markersize=10, zorder=4)
+    if len(ecp.columns) > len(regions):
+        ax.plot([], [], color="0.75", linewidth=0.8, label="other regions")
+    for g, members in enumerate(groups[1:], start=1):
+        ax.plot([], [], color="0.3", linestyle="none", marker=markers[g % len(markers)], markersize=10,
+                label="; ".join(case_label(run, c) for c in members))
+    ax.axhline(criterion, color="black", linestyle=":", linewidth=1.5, label=f"criterion {criterion:.3f} V")
+    if varying:
+        label, unit = CASE_VALUE_LABELS[varying]
+        ax.set_xlabel(f"{label} of the case ({unit})")
+    else:
+        ax.set_xlabel("case")
+    ax.set_ylabel("corrosion potential (V SHE)")
+    ax.legend(loc="center left", bbox_to_anchor=(1.01, 0.5), fontsize="small")
+
+
+def convergence(ax, run: Run, case: int) -> None:
+    """The relative change of H2O2, O2 and H2 flowing back into region 1, per passage."""
+    rows = run.closures[run.closures["case"] == case]
+    for species in ("H2O2", "O2", "H2"):
+        part = rows[rows["species"] == species]
+        # A change of exactly 0 has no place on the logarithmic axis.
+        values = part["relative_change"].where(part["relative_change"] > 0)
+        ax.plot(part["passage"], values, label=species, markersize=5, **SPECIES_STYLE[species])
+    ax.axhline(CONVERGENCE_TOLERANCE, color="black", linestyle=":", linewidth=1.2)
+    ax.set_yscale("log")
+    ax.set_title(f"case {case}", fontsize="medium")
+    if not rows.empty:
+        last = int(rows["passage"].max())
+        ax.set_xticks(range(1, last + 1, max(1, math.ceil(last / 6))))
+        ax.set_xlim(0.5, last + 0.5)
+
+
+def profile(ax, run: Run, region: int, species: str) -> None:
+    """The concentration (ppb) of one species against the time within the region, in the
+    last passage, one line per case (logarithmic axis when it spans more than a decade)."""
+    cases = run.cases["case"].tolist()
+    density = run.summary.set_index(["case", "region"])["water_density_kg_L"]
+    for case, colour in zip(cases, case_colours(len(cases))):
+        points = run.profiles[(run.profiles["case"] == case) & (run.profiles["region"] == region)]
+        if points.empty or species not in points:
+            continue
+        points = points.sort_values("region_time")
+        ppb = to_ppb(points[species], species, density.get((case, region), math.nan)).clip(lower=PPB_FLOOR)
+        ax.plot(points["region_time"], ppb, color=colour, label=case_label(run, case))
+    # Within one decade a linear axis shows the course better.
+    low, high = ax.dataLim.y0, ax.dataLim.y1
+    if ax.has_data() and low > 0 and high / low > 10:
+        _log_axis(ax)
+    ax.set_xlabel("time in the region (s)")
+    ax.set_ylabel(f"{species} (ppb)")

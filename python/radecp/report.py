@@ -1,0 +1,242 @@
+"""radecp-report: a self-contained report folder (index.html and its figures) of a run.
+
+    radecp-report FOLDER [--out DIR] [--ecp-criterion V] [--regions 7,8,9]
+"""
+
+from __future__ import annotations
+
+import argparse
+import datetime
+import html
+import math
+import sys
+from pathlib import Path
+
+from radecp import plots
+from radecp.loader import FormatError, Run, load
+
+DEFAULT_CRITERION = -0.230  # V(SHE): the usual stress-corrosion-cracking criterion
+
+STYLE = """
+body { font-family: sans-serif; max-width: 1200px; margin: 1.5em auto; padding: 0 1em; color: #222; }
+h1 { font-size: 1.5em; margin-bottom: 0.2em; }
+dl { display: grid; grid-template-columns: max-content auto; gap: 0.2em 1em; }
+dt { font-weight: bold; }
+dd { margin: 0; }
+figure { margin: 1em 0 2em 0; }
+figure img { max-width: 100%; height: auto; }
+figcaption { font-size: 0.95em; max-width: 60em; }
+.grid { display: grid; grid-template-columns: repeat(auto-fit, minmax(520px, 1fr)); gap: 0 1.5em; }
+.warning { color: #a00; font-weight: bold; }
+"""
+
+
+class _Page:
+    """The figures and the HTML of the report, in the order written."""
+
+    def __init__(self, out: Path):
+        self.out = out
+        self.blocks = []
+
+    def text(self, markup: str) -> None:
+        self.blocks.append(markup)
+
+    def figure(self, name: str, fig, caption: str, alt: str) -> None:
+        """Saves the figure as SVG and PNG and adds it with its caption."""
+        fig.savefig(self.out / f"{name}.svg", bbox_inches="tight", metadata={"Date": None})
+        fig.savefig(self.out / f"{name}.png", bbox_inches="tight", dpi=150)
+        self.blocks.append(
+            f'<figure><img src="{name}.svg" alt="{html.escape(alt)}">'
+            f'<figcaption>{caption} <a href="{name}.png">PNG</a></figcaption></figure>'
+        )
+
+
+def _new_figure(width: float, height: float):
+    from matplotlib.figure import Figure  # drawn without pyplot or a display
+
+    return Figure(figsize=(width, height), layout="constrained")
+
+
+def _header(run: Run, page: _Page) -> None:
+    info = run.info
+    integrator = info.get("integrator") or {}
+    tolerances = ", ".join(f"{key.split('_')[0]} {integrator[key]:g}"
+                           for key in ("relative_tolerance", "absolute_tolerance") if integrator.get(key) is not None)
+    rows = [
+        ("deck", info.get("deck", "")),
+        ("title", info.get("title", "")),
+        ("program", f"radecp {info.get('program_version', '')}"),
+        ("integrator", integrator.get("name", "") + (f" ({tolerances})" if tolerances else "")),
+        ("run started", info.get("started", "")),
+        ("wall time", f"{info.get('wall_time_s') or 0:.1f} s"),
+        ("report written", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")),
+    ]
+    deck_name = Path(info.get("deck", "") or run.folder).name
+    page.text(f"<h1>radecp report: {html.escape(deck_name)}</h1>")
+    page.text("<dl>" + "".join(f"<dt>{html.escape(k)}</dt><dd>{html.escape(str(v))}</dd>" for k, v in rows) + "</dl>")
+    if info.get("status") != "finished":
+        page.text(f'<p class="warning">The run did not finish ({html.escape(str(info.get("status")))}): '
+                  f"{html.escape(str(info.get('message') or ''))}</p>")
+    not_converged = run.cases[~run.cases["converged"].astype(bool)]
+    if not not_converged.empty:
+        page.text("<p>Cases that did not converge: " + ", ".join(
+            f"{c} ({e.replace('_', ' ')})" for c, e in zip(not_converged["case"], not_converged["end"])) + ".</p>")
+
+
+def _circuit_section(run: Run, page: _Page) -> None:
+    page.text('<h2 id="circuit">Around the circuit</h2>')
+    page.text('<div class="grid">')
+    for case in run.cases["case"]:
+        regions = run.summary[run.summary["case"] == case]["region"].nunique()
+        fig = _new_figure(max(6.5, 0.32 * regions + 3), 4.2)
+        plots.circuit(fig.add_subplot(), run, case)
+        page.figure(
+            f"circuit-case-{case}", fig,
+            f"{html.escape(plots.case_label(run, case))}: H2, O2 and H2O2 at the outlet of every region in the last "
+            f"passage (ppb by mass, logarithmic axis; values below {plots.PPB_FLOOR:g} ppb are drawn at "
+            f"{plots.PPB_FLOOR:g} ppb).",
+            f"H2, O2 and H2O2 around the circuit, case {case}")
+    page.text("</div>")
+
+
+def _ecp_sections(run: Run, page: _Page, regions: list, criterion: float) -> None:
+    page.text('<h2 id="ecp">Corrosion potential</h2>')
+    fig = _new_figure(11, 4.8)
+    plots.ecp_by_region(fig.add_subplot(), run, criterion)
+    page.figure("ecp-regions", fig,
+                f"Corrosion potential of every region in the last passage of every case (V against SHE); the dotted "
+                f"line is the stress-corrosion-cracking criterion of {criterion:.3f} V.",
+                "corrosion potential of every region for every case")
+    if len(run.cases) < 2:
+        page.text("<p>One case only: no comparison across cases.</p>")
+        return
+    varying = plots.varying_case_value(run)
+    what = plots.CASE_VALUE_LABELS[varying][0] if varying else "the case number"
+    fig = _new_figure(10, 5)
+    plots.ecp_across_cases(fig.add_subplot(), run, regions, criterion)
+    chosen = ", ".join(html.escape(run.region_label(r)) for r in regions) or "none"
+    page.figure("ecp-cases", fig,
+                f"Corrosion potential against {html.escape(what)}, the case value that varies between the cases "
+                f"(regions {chosen} in colour, the other regions in grey; dotted: the criterion of {criterion:.3f} V).",
+                "corrosion potential across cases")
+
+
+def _convergence_section(run: Run, page: _Page) -> None:
+    page.text('<h2 id="convergence">Convergence</h2>')
+    cases = run.cases["case"].tolist()
+    if run.closures.empty:
+        page.text("<p>No passage closed the loop into region 1, so there is no convergence history.</p>")
+        return
+    columns = min(5, len(cases))
+    rows = math.ceil(len(cases) / columns)
+    fig = _new_figure(2.6 * columns + 1, 2.3 * rows + 0.8)
+    axes = fig.subplots(rows, columns, sharey=True, squeeze=False)
+    for ax, case in zip(axes.flat, cases):
+        plots.convergence(ax, run, case)
+    for ax in list(axes.flat)[len(cases):]:
+        ax.set_visible(False)
+    fig.supxlabel("passage")
+    fig.supylabel("relative change at the loop closure")
+    axes.flat[0].legend(loc="lower left", fontsize="small")
+    page.figure("convergence", fig,
+                f"Relative change of H2O2, O2 and H2 flowing back into region 1 from one passage to the next, per "
+                f"case (logarithmic axis); a case has converged when all three are at or below "
+                f"{plots.CONVERGENCE_TOLERANCE:g} (dotted). A change of 1 in the first passage means the feed held "
+                f"none.",
+                "convergence history of every case")
+
+
+def _profile_section(run: Run, page: _Page, regions: list) -> None:
+    page.text('<h2 id="profiles">Inside the regions</h2>')
+    if not regions:
+        page.text("<p>No regions chosen (the run has no irradiated region); choose some with --regions.</p>")
+        return
+    for region in regions:
+        fig = _new_figure(12, 3.8)
+        axes = fig.subplots(1, 3)
+        for ax, species in zip(axes, plots.SPECIES):
+            plots.profile(ax, run, region, species)
+        if axes[-1].get_legend_handles_labels()[0]:
+            axes[-1].legend(loc="center left", bbox_to_anchor=(1.02, 0.5), fontsize="small")
+        fig.suptitle(f"region {run.region_label(region)}")
+        page.figure(f"profiles-region-{region}", fig,
+                    f"H2, O2 and H2O2 (ppb) against the time within region "
+                    f"{html.escape(run.region_label(region))} in the last passage of every case, from the trace "
+                    f"points of the integration.",
+                    f"concentrations inside region {region}")
+
+
+def write_report(folder, out=None, criterion: float = DEFAULT_CRITERION, regions=None) -> Path:
+    """Writes the report of the run in folder into out (default: folder/report); returns
+    the path of its index.html. regions: the regions of the figures across cases and
+    inside the regions (default: the irradiated ones)."""
+    from matplotlib import rc_context
+
+    run = load(folder)
+    out = Path(out) if out is not None else Path(folder) / "report"
+    out.mkdir(parents=True, exist_ok=True)
+    known = set(run.summary["region"])
+    regions = plots.irradiated_regions(run) if regions is None else list(regions)
+    unknown = [r for r in regions if r not in known]
+    if unknown:
+        raise ValueError(f"--regions: no region {', '.join(map(str, unknown))} in this run "
+                         f"(regions {min(known, default=0)}..{max(known, default=0)})")
+    page = _Page(out)
+    style = {"font.size": 11, "axes.grid": True, "grid.alpha": 0.3, "svg.fonttype": "path", "svg.hashsalt": "radecp"}
+    with rc_context(style):
+        _header(run, page)
+        if run.cases.empty:
+            page.text("<p>No case ended, so there is nothing to plot.</p>")
+        else:
+            page.text('<nav>Contents: <a href="#circuit">around the circuit</a> · <a href="#ecp">corrosion '
+                      'potential</a> · <a href="#convergence">convergence</a> · <a href="#profiles">inside the '
+                      "regions</a></nav>")
+            _circuit_section(run, page)
+            _ecp_sections(run, page, regions, criterion)
+            _convergence_section(run, page)
+            _profile_section(run, page, regions)
+    title = html.escape(str(run.info.get("title") or Path(run.folder).name))
+    document = (f'<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
+                f"<title>radecp report: {title}</title>\n<style>{STYLE}</style>\n</head>\n<body>\n"
+                + "\n".join(page.blocks) + "\n</body>\n</html>\n")
+    index = out / "index.html"
+    index.write_text(document, encoding="utf-8")
+    return index
+
+
+def _region_list(text: str) -> list:
+    """'7,8,9', '7-9' or '7'; several may follow --regions."""
+    regions = []
+    for part in text.split(","):
+        first, _, last = part.strip().partition("-")
+        if not first.isdigit() or (last and not last.isdigit()):
+            raise argparse.ArgumentTypeError(f"not a region number or range: {part!r}")
+        regions.extend(range(int(first), int(last or first) + 1))
+    return regions
+
+
+def main(argv=None) -> int:
+    parser = argparse.ArgumentParser(
+        prog="radecp-report",
+        description="Writes a report with plots (index.html, SVG and PNG figures) of a radecp run.")
+    parser.add_argument("folder", help="folder of the run (results.csv, profiles.csv, summary.json)")
+    parser.add_argument("--out", help="folder of the report (default: FOLDER/report)")
+    parser.add_argument("--ecp-criterion", type=float, default=DEFAULT_CRITERION, metavar="V",
+                        help="corrosion-potential criterion drawn in the figures, V(SHE) "
+                             f"(default {DEFAULT_CRITERION})")
+    parser.add_argument("--regions", type=_region_list, nargs="+", metavar="LIST",
+                        help="regions of the figures across cases and inside the regions, e.g. 4,7-9 "
+                             "(default: the irradiated regions)")
+    args = parser.parse_args(argv)
+    regions = None if args.regions is None else [r for part in args.regions for r in part]
+    try:
+        index = write_report(args.folder, args.out, args.ecp_criterion, regions)
+    except (OSError, FormatError, ValueError) as error:
+        print(f"radecp-report: {error}", file=sys.stderr)
+        return 2
+    print(f"Report written to {index}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+"""radecp.run and the package import."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+import pytest
+
+import radecp
+from conftest import EXAMPLES, ROOT
+from radecp.runner import program_path
+
+
+def test_importing_the_package_loads_neither_pandas_nor_matplotlib():
+    code = "import sys, radecp, radecp.plots, radecp.report; print(sorted({'pandas', 'matplotlib'} & set(sys.modules)))"
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    env["PYTHONPATH"] = str(ROOT / "python")
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env, check=True)
+    assert out.stdout.strip() == "[]"
+
+
+def test_the_program_is_the_argument_else_the_environment_else_radecp_on_the_path(monkeypatch, tmp_path):
+    fake = tmp_path / "radecp"
+    fake.write_text("#!/bin/sh\n")
+    fake.chmod(0o755)
+    monkeypatch.setenv("PATH", str(tmp_path))
+    monkeypatch.setenv("RADECP_PROGRAM", "/from/the/environment")
+    assert program_path("/given") == "/given"
+    assert program_path() == "/from/the/environment"
+    monkeypatch.delenv("RADECP_PROGRAM")
+    assert program_path() == str(fake)
+    monkeypatch.setenv("PATH", str(tmp_path / "nothing"))
+    with pytest.raises(radecp.RunError, match="RADECP_PROGRAM"):
+        program_path()
+
+
+def test_a_run_writes_into_out_and_leaves_the_deck_as_it_was(program, tmp_path):
+    deck = tmp_path / "deck"
+    shutil.copytree(EXAMPLES / "tiny", deck)
+    before = sorted(p.name for p in deck.iterdir())
+    run = radecp.run(deck, out=tmp_path / "out", program=program)
+    assert sorted(p.name for p in deck.iterdir()) == before
+    assert (tmp_path / "out" / " OUTPUTF.DAT").is_file()
+    assert "checkpoint4" in (tmp_path / "out" / "console.txt").read_text()
+    assert run.region_label(1) == "1 core" and run.messages == ""
+    assert run.info["deck"] == str((tmp_path / "out").resolve())
+
+
+def test_a_deck_the_program_refuses_raises_its_message_and_keeps_what_was_written(program, tmp_path):
+    deck = tmp_path / "deck"
+    shutil.copytree(EXAMPLES / "tiny", deck)
+    regions = deck / "RT-INPUT.txt"
+    regions.write_text(regions.read_text().replace("2.0 558.0", "2.0 55B.0"))
+    with pytest.raises(radecp.RunError) as raised:
+        radecp.run(deck, out=tmp_path / "out", program=program)
+    message = "radecp: RT-INPUT.txt, line 3: value 2 of the read is not a valid real number: '55B.0'"
+    assert str(raised.value) == message and raised.value.status == 2
+
+    stopped = radecp.load(tmp_path / "out")
+    assert stopped.info["status"] == "stopped"
+    assert "radecp: " + stopped.info["message"] == message
+    assert stopped.results.empty and stopped.cases.empty and stopped.profiles.empty

@@ -1,0 +1,43 @@
+#pragma once
+// The export files of a run (results.csv, profiles.csv, summary.json) beside the records,
+// unless the options leave them out.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driver/options.hpp"
+#include "export/export_sink.hpp"
+#include "export/files.hpp"
+#include "export/summary.hpp"
+#include "input/title.hpp"
+
+namespace radecp::driver {
+
+// The region integrator of a run and its tolerances, as the summary records them.
+exports::IntegratorInfo integrator_info(const RunOptions& options);
+
+class ExportRun {
+ public:
+  explicit ExportRun(const RunOptions& options) : options_(options) {}
+
+  // Opens the files and starts the summary; returns the path of a file that cannot be opened.
+  std::optional<std::string> open();
+  // The title of the run, for the summary.
+  void set_title(const input::Title& title);
+  // The sink, or null when the options leave the export files out.
+  exports::ExportSink* sink() { return sink_.get(); }
+  // Ends the summary of a complete run; returns the name of a file that could not be
+  // written in full.
+  std::optional<std::string> finish();
+  // Ends the summary of a run stopped by the message.
+  void stop(std::string_view message);
+
+ private:
+  const RunOptions& options_;
+  exports::ExportFiles files_;
+  std::unique_ptr<exports::ExportSink> sink_;
+};
+
+}  // namespace radecp::driver

@@ -1,0 +1,89 @@
+#pragma once
+// The sink of the export files: results.csv (every region result in long form),
+// profiles.csv (the trace points of the last passage of each case, one column per state
+// entry) and summary.json (the run and the main results of every case).
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/summary.hpp"
+#include "model/sink.hpp"
+
+namespace radecp::exports {
+
+inline constexpr const char* results_format = "radecp-results/1";
+inline constexpr const char* profiles_format = "radecp-profiles/1";
+
+// Where the export files go. summary receives the whole summary text each time it changes.
+struct ExportTargets {
+  std::ostream& results;
+  std::ostream& profiles;
+  std::function<void(std::string_view)> summary;
+};
+
+class ExportSink final : public model::ResultSink, public model::TraceSink {
+ public:
+  // Writes the header of results.csv and a first summary.
+  ExportSink(ExportTargets targets, RunInfo info);
+
+  void set_title(std::string title);
+  // Ends the summary of a run that reached its end, or stopped with message.
+  void finish();
+  void stop(std::string_view message);
+
+  void case_start(const model::Case& data, int case_number) override;
+  void passage_start(const model::PassageInfo& passage) override;
+  void region_potential(const model::PassageInfo&, const model::DataSt&, const model::Potential& potential) override;
+  void region_result(const model::PassageInfo& passage, const model::DataSt& datast, std::span<const double> state,
+                     double ecp) override;
+  void convergence(const model::PassageInfo& passage, const model::Convergence& closure) override;
+  void case_end(const model::PassageInfo& passage, model::CaseEnd end) override;
+
+  void startup_point(const model::TracePoint& point, std::span<const double> state,
+                     const model::BalanceRatios&) override;
+  void step_point(const model::TracePoint& point, std::span<const double> state, const model::BalanceRatios&) override;
+
+ private:
+  // A trace point of the current passage; its state entries start at offset in trace_values_.
+  struct TraceRow {
+    bool startup = false;
+    int step = 0;
+    int region = 0;
+    double region_time = 0, passage_time = 0;
+    std::size_t offset = 0;
+  };
+
+  void keep_point(bool startup, const model::TracePoint& point, std::span<const double> state);
+  void write_profiles_header();
+  void write_profiles(const model::PassageInfo& passage);
+  void write_summary();
+  RegionSummary region_summary(const model::DataSt& datast, std::span<const double> state, double ecp) const;
+
+  ExportTargets targets_;
+  std::string program_;  // "radecp " and the version, in every row
+  RunSummary summary_;
+  std::chrono::steady_clock::time_point clock_start_ = std::chrono::steady_clock::now();
+
+  const model::Case* case_ = nullptr;  // the case being run
+  std::vector<std::string> state_names_;
+  int h2_ = -1, o2_ = -1, h2o2_ = -1;  // species positions, -1 when absent
+  CaseSummary case_summary_;
+  std::vector<RegionSummary> passage_regions_;  // the regions of the current passage
+  // Of the region whose result comes next.
+  double ref_ph_ = std::numeric_limits<double>::quiet_NaN(), solubility_ = std::numeric_limits<double>::quiet_NaN();
+  bool profiles_header_written_ = false;
+
+  // The trace of the current passage. Both keep their capacity from passage to passage, so
+  // after the first passage of a run the trace points are kept without allocating.
+  std::vector<TraceRow> trace_rows_;
+  std::vector<double> trace_values_;
+  std::string line_;  // reused from row to row
+};
+
+}  // namespace radecp::exports

@@ -1,0 +1,36 @@
+#pragma once
+// The export files of a run in its folder: results.csv, profiles.csv and summary.json.
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "export/export_sink.hpp"
+
+namespace radecp::exports {
+
+class ExportFiles {
+ public:
+  // Opens results.csv and profiles.csv from their beginning and summary.json; returns the
+  // path of one that cannot be opened.
+  std::optional<std::string> open(const std::filesystem::path& folder);
+
+  // The targets of an ExportSink; they live as long as these files.
+  ExportTargets targets();
+
+  // Flushes the files; returns the name of one whose content could not all be written.
+  std::optional<std::string> finish();
+
+ private:
+  // summary.json is replaced as a whole (written beside it, then renamed), so a reader
+  // never sees half a summary.
+  void write_summary(std::string_view text);
+
+  std::filesystem::path folder_;
+  std::ofstream results_, profiles_;
+  bool summary_failed_ = false;
+};
+
+}  // namespace radecp::exports

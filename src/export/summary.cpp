@@ -1,0 +1,129 @@
+#include "export/summary.hpp"
+
+#include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+namespace radecp::exports {
+
+namespace {
+
+using json = nlohmann::ordered_json;  // keys in the order written
+
+json number(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
+
+json optional_number(const std::optional<double>& value) { return value ? number(*value) : json(nullptr); }
+
+const char* end_name(model::CaseEnd end) {
+  switch (end) {
+    case model::CaseEnd::converged:
+      return "converged";
+    case model::CaseEnd::iteration_limit:
+      return "iteration_limit";
+    case model::CaseEnd::open_circuit:
+      return "open_circuit";
+  }
+  return "";
+}
+
+const char* status_name(RunStatus status) {
+  switch (status) {
+    case RunStatus::running:
+      return "running";
+    case RunStatus::finished:
+      return "finished";
+    case RunStatus::stopped:
+      return "stopped";
+  }
+  return "";
+}
+
+json closure_values(const std::array<std::string, 3>& names, const std::array<double, 3>& values) {
+  json object = json::object();
+  for (std::size_t q = 0; q < names.size(); ++q) object[names[q]] = number(values[q]);
+  return object;
+}
+
+json case_json(const CaseSummary& c) {
+  const model::CaseValues& v = c.values;
+  json closures = json::array();
+  for (const ClosureChange& closure : c.closures) {
+    closures.push_back({{"passage", closure.passage},
+                        {"after_mol_L", closure_values(c.closure_names, closure.after)},
+                        {"before_mol_L", closure_values(c.closure_names, closure.before)},
+                        {"relative_change", closure_values(c.closure_names, closure.change)}});
+  }
+  json regions = json::array();
+  for (const RegionSummary& r : c.regions) {
+    regions.push_back({{"region", r.region},
+                       {"H2_ppb", number(r.h2_ppb)},
+                       {"O2_ppb", number(r.o2_ppb)},
+                       {"H2O2_ppb", number(r.h2o2_ppb)},
+                       {"ecp_V_SHE", number(r.ecp)},
+                       {"temperature_K", number(r.temperature)},
+                       {"residence_time_s", number(r.residence_time)},
+                       {"dose_rate_Gy_s",
+                        {{"gamma", number(r.gamma_rate)},
+                         {"neutron", number(r.neutron_rate)},
+                         {"alpha", number(r.alpha_rate)}}},
+                       {"water_density_kg_L", number(r.water_density)}});
+  }
+  return {{"case", c.case_number},
+          {"values",
+           {{"boron_ppm", number(v[0])},
+            {"lithium_ppm", number(v[1])},
+            {"O2_ppb", number(v[2])},
+            {"H2_ppb", number(v[3])},
+            {"H2O2_ppb", number(v[4])},
+            {"injected_H2_ppb", number(v[5])}}},
+          {"passages", c.passages},
+          {"end", end_name(c.end)},
+          {"converged", c.end == model::CaseEnd::converged},
+          {"last_relative_change",
+           c.closures.empty() ? json(nullptr) : closure_values(c.closure_names, c.closures.back().change)},
+          {"closures", closures},
+          {"regions", regions}};
+}
+
+}  // namespace
+
+std::string summary_json(const RunSummary& s) {
+  json inputs = json::array();
+  for (const InputDigest& input : s.info.inputs)
+    inputs.push_back({{"file", input.file}, {"sha256", input.sha256 ? json(*input.sha256) : json(nullptr)}});
+  json cases = json::array();
+  for (const CaseSummary& c : s.cases) cases.push_back(case_json(c));
+  const json document = {
+      {"format", summary_format},
+      {"format_version", summary_format_version},
+      {"program", "radecp"},
+      {"program_version", s.info.program_version},
+      {"status", status_name(s.status)},
+      {"message", s.status == RunStatus::stopped ? json(s.message) : json(nullptr)},
+      {"deck", s.info.deck},
+      {"title", s.title},
+      {"inputs", inputs},
+      {"integrator",
+       {{"name", s.info.integrator.name},
+        {"relative_tolerance", optional_number(s.info.integrator.relative_tolerance)},
+        {"absolute_tolerance", optional_number(s.info.integrator.absolute_tolerance)}}},
+      {"started", s.info.started},
+      {"wall_time_s", number(s.wall_time)},
+      {"cases", cases}};
+  // Invalid UTF-8 in a title word or a species name is replaced rather than refused.
+  return document.dump(1, ' ', false, json::error_handler_t::replace) + '\n';
+}
+
+double ppb(double concentration, double molar_mass, double water_density) {
+  return concentration * molar_mass / water_density * 1e6;
+}
+
+std::string iso_utc(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  return {text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc)};
+}
+
+}  // namespace radecp::exports

@@ -1,0 +1,87 @@
+#pragma once
+// The run summary (summary.json): what was run, with what, and the main results of every
+// case, as plain data and its JSON text.
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/case.hpp"
+#include "model/sink.hpp"
+
+namespace radecp::exports {
+
+inline constexpr const char* summary_format = "radecp-summary";
+inline constexpr int summary_format_version = 1;
+
+// The region integrator of the run and its tolerances (none for the fixed-step scheme).
+struct IntegratorInfo {
+  std::string name;
+  std::optional<double> relative_tolerance, absolute_tolerance;
+};
+
+struct InputDigest {
+  std::string file;
+  std::optional<std::string> sha256;  // lowercase hex; none when the file could not be read
+};
+
+// What is known before the first case.
+struct RunInfo {
+  std::string program_version;
+  std::string deck;  // the folder of the input files
+  std::vector<InputDigest> inputs;
+  IntegratorInfo integrator;
+  std::string started;  // UTC, ISO 8601
+};
+
+// A region of the last passage of a case.
+struct RegionSummary {
+  int region = 0;  // 1-based
+  double h2_ppb = 0, o2_ppb = 0, h2o2_ppb = 0;
+  double ecp = 0;  // V against SHE
+  double temperature = 0, residence_time = 0;
+  double gamma_rate = 0, neutron_rate = 0, alpha_rate = 0;  // Gy/s, as read
+  double water_density = 0;                                 // kg/L
+};
+
+// The loop closure after one passage, in the order of model::Convergence.
+struct ClosureChange {
+  int passage = 0;
+  std::array<double, 3> after{}, before{}, change{};
+};
+
+struct CaseSummary {
+  int case_number = 0;
+  model::CaseValues values{};
+  int passages = 0;
+  model::CaseEnd end = model::CaseEnd::open_circuit;
+  std::array<std::string, 3> closure_names;
+  std::vector<ClosureChange> closures;  // one per passage; none in an open circuit
+  std::vector<RegionSummary> regions;
+};
+
+enum class RunStatus { running, finished, stopped };
+
+struct RunSummary {
+  RunInfo info;
+  std::string title;
+  std::vector<CaseSummary> cases;  // the cases ended so far
+  RunStatus status = RunStatus::running;
+  std::string message;   // why the run stopped
+  double wall_time = 0;  // s
+};
+
+// The JSON text of the summary, indented, ending with a line break. Values that are not
+// finite numbers become null.
+std::string summary_json(const RunSummary& summary);
+
+// The time in UTC as in 2024-05-01T09:30:00Z.
+std::string iso_utc(std::chrono::system_clock::time_point time);
+
+// Mass concentration (ppb) of a concentration (mol/L) of molar mass molar_mass (g/mol) in
+// water of density water_density (kg/L): the inverse of the conversion of the case values.
+double ppb(double concentration, double molar_mass, double water_density);
+
+}  // namespace radecp::exports
