@@ -26,9 +26,11 @@ bool is_upper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0;
 bool is_lower(char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// The count at position i (1 without digits), advancing i past it; 0 for a written 0.
+// The count at position i (1 without digits), advancing i past it; 0 for a count that
+// begins with 0, which no formula writes.
 int count_at(std::string_view name, std::size_t& i) {
   if (i >= name.size() || !is_digit(name[i])) return 1;
+  if (name[i] == '0') return 0;
   int n = 0;
   while (i < name.size() && is_digit(name[i])) n = n * 10 + (name[i++] - '0');
   return n;

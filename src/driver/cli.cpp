@@ -50,7 +50,7 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
       "check", "Read the deck as a run does and report what looks wrong, without running it or writing any file");
   check->add_option("FOLDER", options.folder, "Folder holding the input files (default: the current folder)")
       ->check(CLI::ExistingDirectory);
-  check->fallthrough();
+  check->add_flag("--strict", options.strict, "Exit with status 2 when the check finds warnings");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
