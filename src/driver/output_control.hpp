@@ -34,11 +34,15 @@ class OutputControl {
   // case_count cases of the run beside it.
   model::ResultSink& results(model::ResultSink& records, int case_count);
 
+  // The sink of the integrator trace: records, or none when REGALL1.DAT is not written.
+  model::TraceSink& trace(model::TraceSink& records) { return opens(0) ? records : no_trace_; }
+
  private:
   RecordSet records_;
   bool quiet_;
   std::ostream& console_;
   records::NullStream discard_;
+  model::TraceSink no_trace_;
   std::optional<QuietSink> summary_;
   std::optional<ResultFanout> both_;
 };

@@ -59,7 +59,8 @@ void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs,
   const input::TitleFile title = input::read_title(title_reader, out);
   RecordSink records(out, title.title);
   model::ResultSink& results = control.results(records, static_cast<int>(title.cases.size()));
-  const CircuitServices services{physics.integrator, physics.potential, results, records, out.diagnostics};
+  const CircuitServices services{physics.integrator, physics.potential, results, control.trace(records),
+                                 out.diagnostics};
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
