@@ -44,10 +44,13 @@ void check_regions(const Deck& deck, Findings& findings) {
     const int line = line_of(file, r + 1);
     const std::string region = "region " + std::to_string(r + 1) + ": ";
     const auto warn = [&](const std::string& what) { add(findings, Severity::warning, file, line, region + what); };
-    for (const auto& [name, value] : {std::pair{"temperature TEM", g.TEM}, {"gas-liquid temperature VAL(1)", g.VAL[1]}}) {
+    const auto temperature = [&](const char* name, double value) {
       if (!(value >= lowest_temperature && value <= highest_temperature))
         warn(describe(name, value, "K") + " is outside 273 to 647 K, where the water properties hold");
-    }
+    };
+    temperature("temperature TEM", g.TEM);
+    // VAL(1) sets the gas-liquid partition, which acts only in a region with steam.
+    if (g.VAL[2] > 0) temperature("gas-liquid temperature VAL(1)", g.VAL[1]);
     if (!(g.RT > 0)) warn(describe("residence time RT", g.RT, "s") + " is not positive: the region takes no step");
     if (!(g.VAL[2] >= 0 && g.VAL[2] < 1)) warn(describe("void fraction VAL(2)", g.VAL[2], "") + " is outside [0, 1)");
     for (const auto& [name, value] :

@@ -84,6 +84,9 @@ const BrokenDeck broken_decks[] = {
      {{"RT-INPUT.txt", "2.0 558.0 0.0 8.0 0.1", "2.0 558.0 0.0 -8.0 -0.1"}},
      {{W, "RT-INPUT.txt", 3, "region 2: gamma dose rate QG3 -0.1 Gy/s is negative"},
       {W, "RT-INPUT.txt", 3, "region 2: surface-to-volume ratio SOV -8 is negative"}}},
+    {"gas_temperature_in_a_steam_region",
+     {{"RT-INPUT.txt", "0.0 558.0 0.0 0.0 1.0", "0.0 55.8 0.2 0.0 1.0"}},
+     {{W, "RT-INPUT.txt", 2, "region 1: gas-liquid temperature VAL(1) 55.8 K is outside 273 to 647 K"}}},
     {"no_case",
      {{"TITLE-INPUT.txt", "\n1 2\n", "\n0 2\n"}},
      {{W, "TITLE-INPUT.txt", 2, "the case count is 0: no case is calculated"},
@@ -194,8 +197,10 @@ TEST(DeckCheck, TheExampleDecksAreClean) {
   }
 }
 
-TEST(DeckCheck, RemarksAfterTheValuesAndSlashesAreNotFindings) {
+// Remarks after the values, a slash, and a gas-liquid temperature of 0 where there is no steam.
+TEST(DeckCheck, WhatARunTakesAsMeantIsNotAFinding) {
   ScratchDeck deck;
+  deck.apply({"RT-INPUT.txt", "8.0 0.1 0.0 0.0 0.0 0.0 0.0 558.0", "8.0 0.1 0.0 0.0 0.0 0.0 0.0 0.0"});
   deck.apply({"TITLE-INPUT.txt", "\n1 2\n", "\n1 2   iitermax 2 passages\n"});
   deck.apply({"GVALUE.txt", "e-    3.4738 0.9300 0.4000", "e-    3.4738 0.9300 0.4000 , yields at 285 C"});
   deck.apply({"NodeConnect-k2.txt", "1 2 1.0 0 0", "1 2 1.0 0 0 / 5 6"});
