@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <sstream>
 #include <string_view>
 #include <utility>
-#include <sstream>
 
 #include "check/deck.hpp"
 #include "records/null_stream.hpp"
@@ -18,8 +18,8 @@ namespace {
 // Where a finding stands in the deck: the files in the order a run reads them, then the line;
 // what concerns a whole file comes after its lines.
 std::pair<std::size_t, int> place(const Finding& f) {
-  static constexpr std::array<std::string_view, 6> files{"TITLE-INPUT.txt", "RT-INPUT.txt",    "NodeConnect-k2.txt",
-                                                         "REACTIONk-A.txt", "GVALUE.txt", "ECP-INPUT.txt"};
+  static constexpr std::array<std::string_view, 6> files{"TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt",
+                                                         "REACTIONk-A.txt", "GVALUE.txt",   "ECP-INPUT.txt"};
   const auto file = static_cast<std::size_t>(std::ranges::find(files, f.file) - files.begin());
   return {file, f.line > 0 ? f.line : std::numeric_limits<int>::max()};
 }
@@ -28,8 +28,8 @@ std::pair<std::size_t, int> place(const Finding& f) {
 
 Deck read_deck(const std::filesystem::path& folder) {
   using records::FreeFormReader;
-  Deck deck{FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt"), input::InputFiles::open(folder), {},
-            {}};
+  Deck deck{
+      FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt"), input::InputFiles::open(folder), {}, {}};
   records::NullStream null;
   Outputs out{null, null, null, null, null, null};
   deck.title = input::read_title(deck.title_file, out);
@@ -62,7 +62,8 @@ int status(const Findings& findings) {
 std::string format(const Finding& finding) {
   static constexpr const char* labels[] = {"error", "warning", "note"};
   std::string text = std::string("radecp: ") + labels[static_cast<int>(finding.severity)] + ": ";
-  if (!finding.file.empty()) text += finding.file + (finding.line > 0 ? ", line " + std::to_string(finding.line) : "") + ": ";
+  if (!finding.file.empty())
+    text += finding.file + (finding.line > 0 ? ", line " + std::to_string(finding.line) : "") + ": ";
   return text + finding.what;
 }
 
@@ -79,6 +80,12 @@ std::string quote(std::string_view text) {
   std::string quoted = "\"";
   quoted.append(text).append("\"");
   return quoted;
+}
+
+std::string quote_all(const std::set<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) list.append(list.empty() ? "" : ", ").append(quote(text));
+  return list;
 }
 
 std::string number(double value) {

@@ -57,8 +57,8 @@ void check_weights(const Deck& deck, int dst, Findings& findings) {
     if (dst == 1 || carries_gas(k)) gas += k.rrmix_abs;
   }
   if (numbers.empty()) return;
-  const std::string into = " into region " + std::to_string(dst) + " (connection" +
-                           (numbers.size() > 1 ? "s " : " ") + numbers_of(numbers) + ")";
+  const std::string into = " into region " + std::to_string(dst) + " (connection" + (numbers.size() > 1 ? "s " : " ") +
+                           numbers_of(numbers) + ")";
   if (!near(dissolved, 1))
     add(findings, Severity::warning, deck.files.connections, line,
         "the mixing weights" + into + " add up to " + number(dissolved) + ", not 1");

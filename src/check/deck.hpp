@@ -3,6 +3,7 @@
 // of every file, and helpers to report against them.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,12 @@ Deck read_deck(const std::filesystem::path& folder);
 // The first line (from 1) of statement number index (from 0) of file; 0 when there is none.
 int line_of(const records::FreeFormReader& file, std::size_t index);
 
+// Adds a finding against file at line (0: the file as a whole).
 void add(Findings& findings, Severity severity, const records::FreeFormReader& file, int line, std::string what);
 
-// text in double quotes.
+// Text in double quotes; a list of them separated by commas.
 std::string quote(std::string_view text);
+std::string quote_all(const std::set<std::string>& texts);
 
 // A number as a message shows it: up to 6 significant digits.
 std::string number(double value);

@@ -25,13 +25,13 @@ void check_ecp(const Deck& deck, Findings& findings) {
   for (std::size_t k = 0; k + 1 < ecp.IECPE.size(); ++k) {
     if (is_species(data, ecp.IECPE[k])) continue;
     add(findings, Severity::warning, file, line_of(file, ecp_names_statement),
-        "corrosion-potential species " + std::to_string(k + 1) + " \"" + std::string(ecp.IECPE[k].trimmed()) +
-            "\" is not a species of the reaction set: its concentration is never set");
+        "corrosion-potential species " + std::to_string(k + 1) + " " + quote(ecp.IECPE[k].trimmed()) +
+            " is not a species of the reaction set: its concentration is never set");
   }
   const std::size_t head_statement = ecp_first_reaction_statement + ecp.reactions.size();
   if (!is_species(data, ecp.AAH0))
     add(findings, Severity::warning, file, line_of(file, head_statement),
-        "the pH target AAH0 \"" + std::string(ecp.AAH0.trimmed()) + "\" is not a species of the reaction set");
+        "the pH target AAH0 " + quote(ecp.AAH0.trimmed()) + " is not a species of the reaction set");
 
   const auto count = static_cast<long long>(ecp.IECPE.size());
   for (std::size_t k = 0; k < ecp.reactions.size(); ++k) {

@@ -85,10 +85,9 @@ void check_balance(const Deck& deck, const char* radiation, const std::vector<do
   }
   const std::string set = std::string("the ") + radiation + " yields";
   if (!unreadable.empty()) {
-    std::string names;
-    for (const std::string& n : unreadable) names += (names.empty() ? "\"" : ", \"") + n + "\"";
     add(findings, Severity::note, deck.files.gvalues, 0,
-        set + " are not checked for balance: the species " + names + " are not read as hydrogen and oxygen");
+        set + " are not checked for balance: the species " + quote_all(unreadable) +
+            " are not read as hydrogen and oxygen");
     return;
   }
   if (!redox.balanced())

@@ -15,8 +15,8 @@ namespace {
 
 struct FileReading {
   const records::FreeFormReader& file;
-  const char* count;                              // the count that decides how many statements are read
-  std::optional<std::size_t> names_statement{};   // a statement of names, where any leftover counts
+  const char* count;                             // the count that decides how many statements are read
+  std::optional<std::size_t> names_statement{};  // a statement of names, where any leftover counts
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -47,7 +47,8 @@ void check_file(const FileReading& reading, Findings& findings) {
           left + " names of the read (is the count too small?)");
     } else if (is_number(first)) {
       add(findings, Severity::warning, reading.file, statements[k].last_line,
-          left + " values of the read (a decimal comma such as 558,5 reads as two values and shifts the rest; a remark "
+          left +
+              " values of the read (a decimal comma such as 558,5 reads as two values and shifts the rest; a remark "
               "after the values must begin with a word)");
     }
   }

@@ -29,10 +29,10 @@ class NameCheck {
     const bool ascii = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii)
       add(findings_, Severity::warning, file_, line,
-          "the name \"" + text + "\" is not plain ASCII, so it differs from any ASCII name it looks like");
+          "the name " + quote(text) + " is not plain ASCII, so it differs from any ASCII name it looks like");
     if (text.size() > Name::width)
       add(findings_, Severity::warning, file_, line,
-          "the name \"" + text + "\" is longer than 5 bytes; it is read as \"" + text.substr(0, Name::width) + "\"");
+          "the name " + quote(text) + " is longer than 5 bytes; it is read as " + quote(text.substr(0, Name::width)));
   }
 
   const records::FreeFormReader& file_;

@@ -24,8 +24,8 @@ void check_title(const Deck& deck, Findings& findings) {
   if (deck.title.case_count <= 0)
     add(findings, Severity::warning, file, line_of(file, 1),
         "the case count is " + std::to_string(deck.title.case_count) + ": no case is calculated");
-  static constexpr std::array<const char*, 6> names{"boron (ppm)", "lithium (ppm)",     "O2 (ppb)",
-                                                    "H2 (ppb)",    "H2O2 (ppb)", "injected H2 (ppb)"};
+  static constexpr std::array<const char*, 6> names{"boron (ppm)", "lithium (ppm)", "O2 (ppb)",
+                                                    "H2 (ppb)",    "H2O2 (ppb)",    "injected H2 (ppb)"};
   for (std::size_t k = 0; k < deck.title.cases.size(); ++k) {
     for (std::size_t v = 0; v < names.size(); ++v) {
       if (deck.title.cases[k][v] >= 0) continue;

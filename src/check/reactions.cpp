@@ -81,7 +81,7 @@ void check_required_species(const Deck& deck, Findings& findings) {
   std::string missing;
   for (const char* wanted : {"H2", "O2", "H2O2", "H2O"}) {
     if (model::last_index_of(deck.data.species_names, Name::of(wanted)) < 0)
-      missing += (missing.empty() ? "\"" : ", \"") + std::string(wanted) + "\"";
+      missing.append(missing.empty() ? "" : ", ").append(quote(wanted));
   }
   if (!missing.empty())
     add(findings, Severity::error, deck.files.reactions, 0,
@@ -107,10 +107,8 @@ void check_balance(const Deck& deck, Findings& findings) {
             ") is not balanced: " + difference);
   }
   if (unreadable.empty()) return;
-  std::string names;
-  for (const std::string& n : unreadable) names += (names.empty() ? "\"" : ", \"") + n + "\"";
   add(findings, Severity::note, deck.files.reactions, 0,
-      "the balance check cannot read the species names " + names + ", so " + std::to_string(unchecked) +
+      "the balance check cannot read the species names " + quote_all(unreadable) + ", so " + std::to_string(unchecked) +
           " reaction(s) are not checked");
 }
 
@@ -122,8 +120,8 @@ void check_state_names(const Deck& deck, Findings& findings) {
       const model::Reaction& r = reactions[k];
       if (std::ranges::count(r.F, extra) + std::ranges::count(r.R, extra) == 0) continue;
       add(findings, Severity::warning, deck.files.reactions, line_of(deck.files.reactions, k + 1),
-          "the species \"" + std::string(extra.trimmed()) +
-              "\" has the name of a state column that follows the species (H2g, O2g, Rn-H2, Rn-O2, water, steam); "
+          "the species " + quote(extra.trimmed()) +
+              " has the name of a state column that follows the species (H2g, O2g, Rn-H2, Rn-O2, water, steam); "
               "the records show two columns of that name");
       break;
     }

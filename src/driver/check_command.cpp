@@ -9,9 +9,7 @@ namespace radecp::driver {
 
 namespace {
 
-std::string counted(std::size_t n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
+std::string counted(std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 std::size_t count(const check::Findings& findings, check::Severity severity) {
   return static_cast<std::size_t>(

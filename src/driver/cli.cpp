@@ -36,7 +36,8 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
   const char* const folder_help =
       "Folder holding the input files, where the output files are written (default: the current folder)";
   app.add_option("FOLDER", options.folder, folder_help)->check(CLI::ExistingDirectory);
-  app.add_flag("--strict", options.strict, "Stop with status 2 when the deck check warns, before any output is written");
+  app.add_flag("--strict", options.strict,
+               "Stop with status 2 when the deck check warns, before any output is written");
   app.add_flag("--quiet", options.quiet,
                "One console line per case and a table of the corrosion potentials at the end, instead of the "
                "progress and convergence lines");

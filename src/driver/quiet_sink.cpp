@@ -57,8 +57,8 @@ void QuietSink::case_end(const model::PassageInfo& passage, model::CaseEnd end) 
                                           "H2 %g ppb", "H2O2 %g ppb", "injected H2 %g ppb"};
   std::string line = "case " + std::to_string(case_number_) + ":";
   for (std::size_t v = 0; v < values_.size(); ++v) line.append(v ? ", " : " ").append(formatted(feeds[v], values_[v]));
-  line += "; " + std::to_string(passage.iteration) + (passage.iteration == 1 ? " passage, " : " passages, ") +
-          ending(end);
+  line +=
+      "; " + std::to_string(passage.iteration) + (passage.iteration == 1 ? " passage, " : " passages, ") + ending(end);
   if (has_closure_) {
     line += "; errors";
     for (std::size_t q = 0; q < closure_.error.size(); ++q)

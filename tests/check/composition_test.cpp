@@ -23,7 +23,7 @@ TEST(Composition, NamesOfTheReactionSetsAreReadAsFormulas) {
       {"H2O2", {{"H", 2}, {"O", 2}}, 0},
       {"LiOH", {{"Li", 1}, {"O", 1}, {"H", 1}}, 0},
       {"Li+", {{"Li", 1}}, 1},
-      {"B0", {{"B", 1}, {"O", 3}, {"H", 3}}, 0},     // boric acid B(OH)3
+      {"B0", {{"B", 1}, {"O", 3}, {"H", 3}}, 0},      // boric acid B(OH)3
       {"BOH4-", {{"B", 1}, {"O", 4}, {"H", 4}}, -1},  // OH with a count is a group
       {"Fe++", {{"Fe", 1}}, 2},
       {"H12", {{"H", 12}}, 0},

@@ -47,8 +47,9 @@ const BrokenDeck broken_decks[] = {
     {"gvalue_count_too_small",
      {{"GVALUE.txt", "7\n", "5\n"}},
      {{W, "GVALUE.txt", 7, "this line and those after it are never read (is the G-value line count too small?)"},
-      {W, "GVALUE.txt", 0, "the gamma yields are out of redox balance by more than 2 %: reducing e- + H + 2 H2 = 6.127, "
-                           "oxidising OH = 5.5454"}}},
+      {W, "GVALUE.txt", 0,
+       "the gamma yields are out of redox balance by more than 2 %: reducing e- + H + 2 H2 = 6.127, "
+       "oxidising OH = 5.5454"}}},
     {"gvalue_name_in_lower_case",
      {{"GVALUE.txt", "H2O2 ", "h2o2 "}},
      {{W, "GVALUE.txt", 7, "\"h2o2\" is not a species of the reaction set (names are case-sensitive)"},
@@ -78,8 +79,9 @@ const BrokenDeck broken_decks[] = {
      {{W, "NodeConnect-k2.txt", 0, "no connection leads from a region back into region 1"}}},
     {"gas_weights_of_a_split_connection",
      {{"NodeConnect-k2.txt", "2\n1 2 1.0 0 0", "3\n1 2 0.5 0 0\n1 2 -0.5 1 0"}},
-     {{W, "NodeConnect-k2.txt", 2, "the mixing weights of the gas entries into region 2 (connections 1, 2) add up to "
-                                   "0.5, not 1 (or 0)"}}},
+     {{W, "NodeConnect-k2.txt", 2,
+       "the mixing weights of the gas entries into region 2 (connections 1, 2) add up to "
+       "0.5, not 1 (or 0)"}}},
     {"negative_dose_and_surface",
      {{"RT-INPUT.txt", "2.0 558.0 0.0 8.0 0.1", "2.0 558.0 0.0 -8.0 -0.1"}},
      {{W, "RT-INPUT.txt", 3, "region 2: gamma dose rate QG3 -0.1 Gy/s is negative"},
@@ -110,13 +112,18 @@ const BrokenDeck broken_decks[] = {
     {"species_named_like_a_state_column",
      {{"REACTIONk-A.txt", "OH HO2", "OH steam"}},
      {{W, "REACTIONk-A.txt", 12, "the species \"steam\" has the name of a state column"},
-      {Severity::note, "REACTIONk-A.txt", 0, "cannot read the species names \"steam\", so 1 reaction(s) are not checked"}}},
+      {Severity::note, "REACTIONk-A.txt", 0,
+       "cannot read the species names \"steam\", so 1 reaction(s) are not checked"}}},
     {"long_name",
      {{"GVALUE.txt", "HO2   0.0000", "HO2xyz 0.0000"}},
      {{W, "GVALUE.txt", 8, "the name \"HO2xyz\" is longer than 5 bytes; it is read as \"HO2xy\""}}},
     {"name_not_ascii",
      {{"GVALUE.txt", "e-  ", "e\u207b "}},
      {{W, "GVALUE.txt", 2, "the name \"e\u207b\" is not plain ASCII"}}},
+    {"names_the_convention_cannot_read",
+     {{"REACTIONk-A.txt", "HO2", "HOx", true}, {"GVALUE.txt", "HO2 ", "HOx "}},
+     {{Severity::note, "REACTIONk-A.txt", 0, "cannot read the species names \"HOx\", so 3 reaction(s) are not checked"},
+      {Severity::note, "GVALUE.txt", 0, "the neutron yields are not checked for balance: the species \"HOx\""}}},
     // Where a run stops, the check stops with the same error.
     {"unreadable_value",
      {{"RT-INPUT.txt", "2.0 558.0", "2.0 55B.0"}},
@@ -179,12 +186,15 @@ TEST_P(BrokenDeckCheck, NamesTheFileTheLineAndTheProblem) {
   const Findings findings = check_deck(deck.folder());
   for (const Expected& e : broken.expected) {
     const bool found = std::ranges::any_of(findings, [&](const Finding& f) {
-      return f.severity == e.severity && f.file == e.file && f.line == e.line && f.what.find(e.what) != std::string::npos;
+      return f.severity == e.severity && f.file == e.file && f.line == e.line &&
+             f.what.find(e.what) != std::string::npos;
     });
     EXPECT_TRUE(found) << e.file << ", line " << e.line << ": " << e.what << "\nfound:\n" << listing(findings);
   }
-  const bool error = broken.expected.front().severity == Severity::error;
-  EXPECT_EQ(status(findings), error ? 2 : 1) << listing(findings);
+  const auto expects = [&](Severity s) {
+    return std::ranges::any_of(broken.expected, [s](const Expected& e) { return e.severity == s; });
+  };
+  EXPECT_EQ(status(findings), expects(Severity::error) ? 2 : expects(Severity::warning) ? 1 : 0) << listing(findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(TinyDeck, BrokenDeckCheck, ::testing::ValuesIn(broken_decks),
