@@ -13,5 +13,6 @@ rm -rf "$run" && mkdir -p "$run"
 cp "examples/$deck"/*.txt "$run"/
 (cd "$run" && "$OLDPWD/build/src/driver/radecp")
 echo "Output files are in $run"
+echo "The program is build/src/driver/radecp; cmake --install build --prefix DIR puts it into DIR/bin (see README.md)"
 PYTHONPATH=python /usr/bin/python3 -m radecp.report "$run" --out "$run/report" >/dev/null
 echo "Report: $(pwd)/$run/report/index.html"

@@ -5,9 +5,16 @@
 
 namespace radecp::driver {
 
+// The record files a run writes: all four, or only those of the results.
+enum class RecordSet { all, results };
+
 struct RunOptions {
   std::filesystem::path folder = ".";  // the six input files; the output files are written here too
   bool export_results = true;          // results.csv, profiles.csv and summary.json beside the records
+  bool check = false;                  // `radecp check`: check the deck, run nothing
+  bool strict = false;                 // warnings of the deck check stop the run with status 2
+  bool quiet = false;                  // one console line per case and a table at the end
+  RecordSet records = RecordSet::all;  // results: no REGALL1.DAT, no REGALL3.DAT
 };
 
 }  // namespace radecp::driver

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "driver/check_command.hpp"
 #include "driver/export_run.hpp"
+#include "driver/output_control.hpp"
 #include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
 #include "ecp/ecpcal.hpp"
@@ -41,10 +43,12 @@ struct OutputFiles {
 
 // Opens the four output files from their beginning; returns the name of one that
 // cannot be opened.
-std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files) {
+std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files,
+                                        const OutputControl& control) {
   // Two of the names begin with a blank that is part of the name on disk.
   const auto streams = files.streams();
   for (std::size_t i = 0; i < streams.size(); ++i) {
+    if (!control.opens(i)) continue;
     const std::filesystem::path path = folder / files.names[i];
     streams[i]->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!*streams[i]) return path.string();
@@ -53,12 +57,11 @@ std::optional<std::string> open_outputs(const std::filesystem::path& folder, Out
 }
 
 void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
-               const RegionPhysics& physics, ExportRun& exports) {
+               const RegionPhysics& physics, ExportRun& exports, OutputControl& control) {
   const input::TitleFile title = input::read_title(title_reader, out);
   RecordSink records(out, title.title);
   exports.set_title(title.title);
-  // The records are written first; the export sink only reads what it is given.
-  model::FanOutSink sinks({&records, exports.sink()}, {&records, exports.sink()});
+  model::FanOutSink& sinks = control.sinks(records, exports.sink(), static_cast<int>(title.cases.size()));
   const CircuitServices services{physics.integrator, physics.potential, sinks, sinks, out.diagnostics};
   RunState state;
   int case_number = 0;
@@ -79,10 +82,12 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
   const std::filesystem::path& folder = options.folder;
   OutputFiles files;
   ExportRun exports(options);
+  OutputControl control(options, console);
   try {
+    if (const auto stop = check_before_run(options, diagnostics)) return *stop;
     records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
     input::InputFiles inputs = input::InputFiles::open(folder);
-    if (const auto failed = open_outputs(folder, files)) {
+    if (const auto failed = open_outputs(folder, files, control)) {
       diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
       return 2;
     }
@@ -90,8 +95,8 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
       diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
       return 2;
     }
-    Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
-    run_cases(title_reader, inputs, out, physics, exports);
+    Outputs out = control.outputs(files.streams(), diagnostics);
+    run_cases(title_reader, inputs, out, physics, exports, control);
     // A full disk must not pass for a complete run.
     if (const auto failed = files.finish()) {
       diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";

@@ -1,5 +1,6 @@
 #include "records/freeform.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -59,6 +60,15 @@ void store(const Target& target, const ScanItem& item, std::size_t index, const 
   }
 }
 
+// What a statement left unread on its last line: the unused copies of a repeat and the
+// text after the scan; nothing after a slash.
+std::string left_on_line(const ScanItem& last, const std::vector<std::string>& lines, const Scanner& scanner) {
+  if (last.kind == ScanItem::slash) return {};
+  std::string rest = last.repeat > 0 ? std::to_string(last.repeat) + "*" + last.text + " " : std::string();
+  const std::string& line = lines[scanner.line()];
+  return rest + line.substr(std::min(scanner.column(), line.size()));
+}
+
 }  // namespace
 
 FreeFormReader::FreeFormReader(std::string file_name, std::optional<std::string> content)
@@ -81,23 +91,37 @@ void FreeFormReader::read(std::span<const Target> targets) {
   if (next_line_ >= lines_.size()) end_of_file(file_name_, lines_.size(), 0, targets.size());
   Scanner scanner(lines_, next_line_);
   ScanItem item{.kind = ScanItem::null, .repeat = 0};
+  Statement statement;
   for (std::size_t k = 0; k < targets.size(); ++k) {
     if (item.repeat == 0) {
       item = scanner.next();
+      if (k == 0) statement.first_line = static_cast<int>(item.line) + 1;
       if (item.kind == ScanItem::slash) break;
       if (item.kind == ScanItem::end_of_file) end_of_file(file_name_, lines_.size(), k, targets.size());
       if (item.kind == ScanItem::bad_repeat) bad_value(file_name_, item, k, "has a bad repeat count");
     }
     --item.repeat;
     if (item.kind == ScanItem::value) store(targets[k], item, k, file_name_);
+    statement.texts.push_back(item.kind == ScanItem::value ? item.text : std::string());
   }
   last_line_ = static_cast<int>(scanner.line()) + 1;
   next_line_ = scanner.line() + 1;
+  statement.last_line = last_line_;
+  if (statement.first_line == 0) statement.first_line = last_line_;
+  statement.rest = left_on_line(item, lines_, scanner);
+  statements_.push_back(std::move(statement));
+}
+
+int FreeFormReader::next_text_line() const {
+  for (std::size_t i = next_line_; i < lines_.size(); ++i)
+    if (lines_[i].find_first_not_of(" \t") != std::string::npos) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 void FreeFormReader::rewind() {
   next_line_ = 0;
   last_line_ = 0;
+  statements_.clear();
 }
 
 void FreeFormReader::fail(const std::string& what) const {

@@ -44,6 +44,19 @@ class FreeFormReader {
   // Number (from 1) of the last line the latest read took values from; 0 before any read.
   int line_number() const { return last_line_; }
 
+  // One read statement as it was read: the lines (from 1) of its first and last value, the
+  // text of each value (empty for a null value), and what its last line holds after the last
+  // value (nothing after a slash, which ends the line on purpose).
+  struct Statement {
+    int first_line = 0, last_line = 0;
+    std::vector<std::string> texts;
+    std::string rest;
+  };
+  // The statements read since the start or the latest rewind, in order.
+  const std::vector<Statement>& statements() const { return statements_; }
+  // Number (from 1) of the first line after the latest read holding more than blanks; 0 when none.
+  int next_text_line() const;
+
   // Throws InputError with "<file>, line <n>: <what>" (or "<file>: <what>" before any read).
   [[noreturn]] void fail(const std::string& what) const;
 
@@ -53,6 +66,7 @@ class FreeFormReader {
   std::vector<std::string> lines_;  // without line terminators (a trailing CR is dropped)
   std::size_t next_line_ = 0;        // index of the line where the next read starts
   int last_line_ = 0;
+  std::vector<Statement> statements_;
 };
 
 }  // namespace radecp::records

@@ -25,6 +25,8 @@ class Scanner {
 
   // Index of the line the scan stands on.
   std::size_t line() const { return line_; }
+  // Position of the scan in that line.
+  std::size_t column() const { return pos_; }
 
  private:
   bool at_line_end() const { return pos_ >= lines_[line_].size(); }

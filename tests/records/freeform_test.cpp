@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace radecp::records {
 namespace {
@@ -128,6 +129,37 @@ TEST(FreeFormReader, RewindStartsAtTheFirstLine) {
   r.read({&k});
   EXPECT_EQ(k, 1);
   EXPECT_EQ(r.line_number(), 1);
+}
+
+// What each statement left on its last line, and the lines after the last statement, let a
+// check tell a shifted line or a count that is too small from a remark.
+TEST(FreeFormReader, StatementsKeepTheirLinesTextsAndWhatTheyLeftOver) {
+  auto r = reader_of("2  remark\n\n1.0 558,5\n0.5, 9\n3*7\nA B / C\n\n  \nleft 1\n\n");
+  int count = 0;
+  r.read({&count});
+  std::array<double, 4> x{};
+  r.read({&x[0], &x[1], &x[2], &x[3]});
+  double y = 0;
+  r.read({&y});
+  Name a, b, c;
+  r.read({&a, &b, &c});
+
+  const auto& s = r.statements();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].rest, "  remark");
+  EXPECT_EQ(s[1].first_line, 3);
+  EXPECT_EQ(s[1].last_line, 4);
+  EXPECT_EQ(s[1].texts, (std::vector<std::string>{"1.0", "558", "5", "0.5"}));
+  EXPECT_EQ(s[1].rest, ", 9");
+  EXPECT_EQ(s[2].texts, (std::vector<std::string>{"7"}));
+  EXPECT_EQ(s[2].rest, "2*7 ");  // the unused copies of a repeat
+  EXPECT_EQ(s[3].rest, "");       // a slash ends the line on purpose
+  EXPECT_EQ(r.next_text_line(), 9);
+
+  r.rewind();
+  EXPECT_TRUE(r.statements().empty());
+  r.read({&count});
+  EXPECT_EQ(r.statements()[0].rest, "  remark");
 }
 
 TEST(FreeFormErrors, MessagesNameFileLineAndValue) {

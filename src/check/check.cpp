@@ -1,0 +1,97 @@
+#include "check/check.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "check/deck.hpp"
+#include "records/null_stream.hpp"
+#include "records/outputs.hpp"
+
+namespace radecp::check {
+
+namespace {
+
+// Where a finding stands in the deck: the files in the order a run reads them, then the line;
+// what concerns a whole file comes after its lines.
+std::pair<std::size_t, int> place(const Finding& f) {
+  static constexpr std::array<std::string_view, 6> files{"TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt",
+                                                         "REACTIONk-A.txt", "GVALUE.txt",   "ECP-INPUT.txt"};
+  const auto file = static_cast<std::size_t>(std::ranges::find(files, f.file) - files.begin());
+  return {file, f.line > 0 ? f.line : std::numeric_limits<int>::max()};
+}
+
+}  // namespace
+
+Deck read_deck(const std::filesystem::path& folder) {
+  using records::FreeFormReader;
+  Deck deck{
+      FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt"), input::InputFiles::open(folder), {}, {}};
+  records::NullStream null;
+  Outputs out{null, null, null, null, null, null};
+  deck.title = input::read_title(deck.title_file, out);
+  const model::CaseValues values = deck.title.cases.empty() ? model::CaseValues{} : deck.title.cases.front();
+  deck.data = input::read_case(deck.files, values, out);
+  return deck;
+}
+
+Findings check_deck(const std::filesystem::path& folder) {
+  Findings findings;
+  try {
+    const Deck deck = read_deck(folder);
+    for (auto* rule : {check_title, check_regions, check_circuit, check_reactions, check_gvalues, check_ecp,
+                       check_names, check_leftovers})
+      rule(deck, findings);
+  } catch (const records::InputError& error) {
+    findings.push_back({Severity::error, "", 0, error.what()});
+  }
+  std::ranges::stable_sort(findings, {}, place);
+  return findings;
+}
+
+int status(const Findings& findings) {
+  const auto has = [&](Severity s) {
+    return std::ranges::any_of(findings, [s](const Finding& f) { return f.severity == s; });
+  };
+  return has(Severity::error) ? 2 : has(Severity::warning) ? 1 : 0;
+}
+
+std::string format(const Finding& finding) {
+  static constexpr const char* labels[] = {"error", "warning", "note"};
+  std::string text = std::string("radecp: ") + labels[static_cast<int>(finding.severity)] + ": ";
+  if (!finding.file.empty())
+    text += finding.file + (finding.line > 0 ? ", line " + std::to_string(finding.line) : "") + ": ";
+  return text + finding.what;
+}
+
+int line_of(const records::FreeFormReader& file, std::size_t index) {
+  const auto& statements = file.statements();
+  return index < statements.size() ? statements[index].first_line : 0;
+}
+
+void add(Findings& findings, Severity severity, const records::FreeFormReader& file, int line, std::string what) {
+  findings.push_back({severity, file.file_name(), line, std::move(what)});
+}
+
+std::string quote(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(text).append("\"");
+  return quoted;
+}
+
+std::string quote_all(const std::set<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) list.append(list.empty() ? "" : ", ").append(quote(text));
+  return list;
+}
+
+std::string number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace radecp::check

@@ -1,0 +1,36 @@
+#pragma once
+// The deck check: the six input files read as a run reads them, and what looks wrong in
+// them, found without running the chemistry.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace radecp::check {
+
+enum class Severity {
+  error,    // the run would stop: the deck cannot be read, or lacks a species the circuit needs
+  warning,  // the run would go on, probably not as meant
+  note,     // what the check could not check
+};
+
+struct Finding {
+  Severity severity = Severity::warning;
+  std::string file;  // the input file; empty when the text names it (errors of the reading)
+  int line = 0;      // from 1; 0 when no single line is at fault
+  std::string what;
+};
+
+using Findings = std::vector<Finding>;
+
+// Reads the six input files of folder as a run reads them, echoes discarded, and checks
+// them. An error of the reading ends the check with that error.
+Findings check_deck(const std::filesystem::path& folder);
+
+// 2 with an error, 1 with warnings only, 0 otherwise.
+int status(const Findings& findings);
+
+// One line without its end: "radecp: warning: RT-INPUT.txt, line 3: what".
+std::string format(const Finding& finding);
+
+}  // namespace radecp::check

@@ -1,0 +1,57 @@
+#pragma once
+// The deck as the check sees it: the files read as a run reads them, with the statements
+// of every file, and helpers to report against them.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "check/check.hpp"
+#include "input/reader.hpp"
+#include "input/title.hpp"
+#include "model/case.hpp"
+#include "records/freeform.hpp"
+
+namespace radecp::check {
+
+struct Deck {
+  records::FreeFormReader title_file;
+  input::InputFiles files;
+  input::TitleFile title;
+  model::Case data;  // the per-case files, read with the values of the first case
+};
+
+// Statements of ECP-INPUT.txt: the species names follow the leading value and the species
+// count; the electrode reactions follow the reaction count; the solubility head follows them.
+inline constexpr std::size_t ecp_names_statement = 2;
+inline constexpr std::size_t ecp_first_reaction_statement = 4;
+
+// Reads the title file and the per-case files once, as the first case of a run reads them.
+// Throws records::InputError where a run would stop.
+Deck read_deck(const std::filesystem::path& folder);
+
+// The first line (from 1) of statement number index (from 0) of file; 0 when there is none.
+int line_of(const records::FreeFormReader& file, std::size_t index);
+
+// Adds a finding against file at line (0: the file as a whole).
+void add(Findings& findings, Severity severity, const records::FreeFormReader& file, int line, std::string what);
+
+// Text in double quotes; a list of them separated by commas.
+std::string quote(std::string_view text);
+std::string quote_all(const std::set<std::string>& texts);
+
+// A number as a message shows it: up to 6 significant digits.
+std::string number(double value);
+
+// Each adds what it finds in one part of the deck.
+void check_title(const Deck& deck, Findings& findings);
+void check_regions(const Deck& deck, Findings& findings);
+void check_circuit(const Deck& deck, Findings& findings);
+void check_reactions(const Deck& deck, Findings& findings);
+void check_gvalues(const Deck& deck, Findings& findings);
+void check_ecp(const Deck& deck, Findings& findings);
+void check_names(const Deck& deck, Findings& findings);
+void check_leftovers(const Deck& deck, Findings& findings);
+
+}  // namespace radecp::check

@@ -1,0 +1,45 @@
+#include "driver/check_command.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "check/check.hpp"
+
+namespace radecp::driver {
+
+namespace {
+
+std::string counted(std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+std::size_t count(const check::Findings& findings, check::Severity severity) {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(findings, [&](const check::Finding& f) { return f.severity == severity; }));
+}
+
+}  // namespace
+
+int check_command(const RunOptions& options, std::ostream& out) {
+  check::Findings findings = check::check_deck(options.folder);
+  std::ranges::stable_sort(findings, {}, &check::Finding::severity);
+  for (const check::Finding& f : findings) out << check::format(f) << '\n';
+  out << "radecp: check of " << options.folder.string() << ": "
+      << counted(count(findings, check::Severity::error), "error") << ", "
+      << counted(count(findings, check::Severity::warning), "warning") << ", "
+      << counted(count(findings, check::Severity::note), "note") << '\n';
+  const int status = check::status(findings);
+  return options.strict && status == 1 ? 2 : status;
+}
+
+std::optional<int> check_before_run(const RunOptions& options, std::ostream& diagnostics) {
+  const check::Findings findings = check::check_deck(options.folder);
+  if (check::status(findings) != 1) return std::nullopt;
+  for (const check::Finding& f : findings)
+    if (f.severity == check::Severity::warning) diagnostics << check::format(f) << '\n';
+  if (!options.strict) return std::nullopt;
+  diagnostics << "radecp: --strict: the deck check found "
+              << counted(count(findings, check::Severity::warning), "warning")
+              << "; the run stops before writing any output file\n";
+  return 2;
+}
+
+}  // namespace radecp::driver

@@ -1,0 +1,49 @@
+#pragma once
+// What --records and --quiet change in a run: the record files it opens, where the records
+// of the others and the console lines of the records go, and the console summary that
+// replaces those lines.
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+#include "driver/options.hpp"
+#include "driver/quiet_sink.hpp"
+#include "driver/record_sink.hpp"
+#include "export/export_sink.hpp"
+#include "model/fan_out.hpp"
+#include "model/sink.hpp"
+#include "records/null_stream.hpp"
+#include "records/outputs.hpp"
+
+namespace radecp::driver {
+
+class OutputControl {
+ public:
+  OutputControl(const RunOptions& options, std::ostream& console)
+      : records_(options.records), quiet_(options.quiet), console_(console) {}
+
+  // Whether the run opens output file index: 0 REGALL1.DAT, 1 OUTPUTF.DAT, 2 REGALL3.DAT,
+  // 3 REGALL2.DAT.
+  bool opens(std::size_t index) const { return records_ == RecordSet::all || index == 1 || index == 3; }
+
+  // The streams of the run from the four files in that order: a file not opened, and the
+  // console lines of the records under --quiet, go to a null stream.
+  Outputs outputs(const std::array<std::ofstream*, 4>& files, std::ostream& diagnostics);
+
+  // The sink the circuit reports to: the records first (their trace only when REGALL1.DAT
+  // is written), then the export sink when there is one, then under --quiet the summary of
+  // the case_count cases of the run.
+  model::FanOutSink& sinks(RecordSink& records, exports::ExportSink* exports, int case_count);
+
+ private:
+  RecordSet records_;
+  bool quiet_;
+  std::ostream& console_;
+  records::NullStream discard_;
+  std::optional<QuietSink> summary_;
+  std::optional<model::FanOutSink> sinks_;
+};
+
+}  // namespace radecp::driver

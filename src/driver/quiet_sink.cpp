@@ -1,0 +1,87 @@
+#include "driver/quiet_sink.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace radecp::driver {
+
+namespace {
+
+std::string formatted(const char* format, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string right(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+const char* ending(model::CaseEnd end) {
+  switch (end) {
+    case model::CaseEnd::converged:
+      return "converged";
+    case model::CaseEnd::iteration_limit:
+      return "not converged (iteration limit)";
+    case model::CaseEnd::open_circuit:
+      return "one passage (nothing flows back into region 1)";
+  }
+  return "";
+}
+
+}  // namespace
+
+void QuietSink::case_start(const model::Case& data, int case_number) {
+  case_number_ = case_number;
+  values_ = data.values;
+  has_closure_ = false;
+  potentials_.emplace_back(static_cast<std::size_t>(data.region_count()), std::nan(""));
+  start_ = std::chrono::steady_clock::now();
+}
+
+void QuietSink::region_result(const model::PassageInfo&, const model::DataSt& datast, std::span<const double>,
+                              double ecp) {
+  potentials_.back()[static_cast<std::size_t>(datast.region_index - 1)] = ecp;
+}
+
+void QuietSink::convergence(const model::PassageInfo&, const model::Convergence& closure) {
+  closure_ = closure;
+  has_closure_ = true;
+}
+
+void QuietSink::case_end(const model::PassageInfo& passage, model::CaseEnd end) {
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+  static constexpr const char* feeds[] = {"B %g ppm",  "Li %g ppm",   "O2 %g ppb",
+                                          "H2 %g ppb", "H2O2 %g ppb", "injected H2 %g ppb"};
+  std::string line = "case " + std::to_string(case_number_) + ":";
+  for (std::size_t v = 0; v < values_.size(); ++v) line.append(v ? ", " : " ").append(formatted(feeds[v], values_[v]));
+  line +=
+      "; " + std::to_string(passage.iteration) + (passage.iteration == 1 ? " passage, " : " passages, ") + ending(end);
+  if (has_closure_) {
+    line += "; errors";
+    for (std::size_t q = 0; q < closure_.error.size(); ++q)
+      line.append(" ").append(closure_.names[q].trimmed()).append(formatted(" %.2e", closure_.error[q]));
+  }
+  console_ << line << formatted("; %.2f s\n", elapsed.count());
+  if (case_number_ == case_count_) write_table();
+}
+
+void QuietSink::write_table() {
+  console_ << "Corrosion potential, V (SHE), last passage\n" << right("region", 6);
+  for (std::size_t k = 0; k < potentials_.size(); ++k) console_ << right("case " + std::to_string(k + 1), 9);
+  console_ << '\n';
+  std::size_t regions = 0;
+  for (const auto& p : potentials_) regions = std::max(regions, p.size());
+  for (std::size_t r = 0; r < regions; ++r) {
+    console_ << right(std::to_string(r + 1), 6);
+    for (const auto& p : potentials_) {
+      const bool known = r < p.size();
+      console_ << right(!known ? "" : std::isnan(p[r]) ? "NaN" : formatted("%+.4f", p[r]), 9);
+    }
+    console_ << '\n';
+  }
+}
+
+}  // namespace radecp::driver

@@ -1,0 +1,228 @@
+// The deck check on the example decks and on copies of the tiny deck with one mistake each:
+// every mistake a run would take without a word is found, with its file, line and problem.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/check.hpp"
+
+namespace radecp::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Edit {
+  const char* file;
+  const char* from;  // its first occurrence is replaced
+  const char* to;
+  bool everywhere = false;  // every occurrence
+};
+
+struct Expected {
+  Severity severity;
+  const char* file;  // empty for an error of the reading, whose text names the file
+  int line;
+  const char* what;  // part of the text
+};
+
+struct BrokenDeck {
+  const char* name;
+  std::vector<Edit> edits;
+  std::vector<Expected> expected;
+};
+
+void PrintTo(const BrokenDeck& deck, std::ostream* os) { *os << deck.name; }
+
+constexpr Severity W = Severity::warning;
+
+const BrokenDeck broken_decks[] = {
+    // The silent mistakes: each ran to the end with status 0 and no message.
+    {"gvalue_count_too_small",
+     {{"GVALUE.txt", "7\n", "5\n"}},
+     {{W, "GVALUE.txt", 7, "this line and those after it are never read (is the G-value line count too small?)"},
+      {W, "GVALUE.txt", 0,
+       "the gamma yields are out of redox balance by more than 2 %: reducing e- + H + 2 H2 = 6.127, "
+       "oxidising OH = 5.5454"}}},
+    {"gvalue_name_in_lower_case",
+     {{"GVALUE.txt", "H2O2 ", "h2o2 "}},
+     {{W, "GVALUE.txt", 7, "\"h2o2\" is not a species of the reaction set (names are case-sensitive)"},
+      {W, "GVALUE.txt", 0, "the neutron yields are out of redox balance"}}},
+    {"decimal_comma",
+     {{"RT-INPUT.txt", "1.0 558.0", "1.0 558,5"}},
+     {{W, "RT-INPUT.txt", 2, "'0.01' is left over after the 20 values of the read (a decimal comma"},
+      {W, "RT-INPUT.txt", 2, "region 1: void fraction VAL(2) 558 is outside [0, 1)"}}},
+    {"negative_residence_time",
+     {{"RT-INPUT.txt", "2.0 558.0", "-2.0 558.0"}},
+     {{W, "RT-INPUT.txt", 3, "region 2: residence time RT -2 s is not positive"}}},
+    {"weights_adding_to_half",
+     {{"NodeConnect-k2.txt", "2 1 1.0", "2 1 0.5"}},
+     {{W, "NodeConnect-k2.txt", 3, "the mixing weights into region 1 (connection 2) add up to 0.5, not 1"}}},
+    {"temperature_ten_times_too_high",
+     {{"RT-INPUT.txt", "1.0 558.0", "1.0 5580.0"}},
+     {{W, "RT-INPUT.txt", 2, "region 1: temperature TEM 5580 K is outside 273 to 647 K"}}},
+    {"unbalanced_reaction",
+     {{"REACTIONk-A.txt", "1 0 0 1 0.5 0", "1 0 0 1 1 0"}},
+     {{W, "REACTIONk-A.txt", 3, "reaction 2 (H2O2 -> H2O + O2) is not balanced: O 2 -> 3"}}},
+    {"unreachable_region",
+     {{"NodeConnect-k2.txt", "1 2 1.0", "2 2 1.0"}},
+     {{W, "NodeConnect-k2.txt", 2, "region 2 is not reached from region 1"}}},
+    // The other checks.
+    {"nothing_flows_back",
+     {{"NodeConnect-k2.txt", "2 1 1.0", "0 1 1.0"}},
+     {{W, "NodeConnect-k2.txt", 0, "no connection leads from a region back into region 1"}}},
+    {"gas_weights_of_a_split_connection",
+     {{"NodeConnect-k2.txt", "2\n1 2 1.0 0 0", "3\n1 2 0.5 0 0\n1 2 -0.5 1 0"}},
+     {{W, "NodeConnect-k2.txt", 2,
+       "the mixing weights of the gas entries into region 2 (connections 1, 2) add up to "
+       "0.5, not 1 (or 0)"}}},
+    {"negative_dose_and_surface",
+     {{"RT-INPUT.txt", "2.0 558.0 0.0 8.0 0.1", "2.0 558.0 0.0 -8.0 -0.1"}},
+     {{W, "RT-INPUT.txt", 3, "region 2: gamma dose rate QG3 -0.1 Gy/s is negative"},
+      {W, "RT-INPUT.txt", 3, "region 2: surface-to-volume ratio SOV -8 is negative"}}},
+    {"gas_temperature_in_a_steam_region",
+     {{"RT-INPUT.txt", "0.0 558.0 0.0 0.0 1.0", "0.0 55.8 0.2 0.0 1.0"}},
+     {{W, "RT-INPUT.txt", 2, "region 1: gas-liquid temperature VAL(1) 55.8 K is outside 273 to 647 K"}}},
+    {"no_case",
+     {{"TITLE-INPUT.txt", "\n1 2\n", "\n0 2\n"}},
+     {{W, "TITLE-INPUT.txt", 2, "the case count is 0: no case is calculated"},
+      {W, "TITLE-INPUT.txt", 3, "never read (is the case count too small?)"}}},
+    {"negative_feed",
+     {{"TITLE-INPUT.txt", "200.0", "-200.0"}},
+     {{W, "TITLE-INPUT.txt", 3, "case 1: the O2 (ppb) value -200 is negative"}}},
+    {"second_gvalue_line",
+     {{"GVALUE.txt", "7\n", "8\n"}, {"GVALUE.txt", "HO2 ", "H2    0.6117 0.8800 1.2000\nHO2 "}},
+     {{W, "GVALUE.txt", 8, "a second line for \"H2\" (the first is on line 6); only this later line counts"}}},
+    {"ecp_species_and_ph_target_not_of_the_run",
+     {{"ECP-INPUT.txt", "H+ OH-", "Na+ OH-"}, {"ECP-INPUT.txt", "6.5 H+", "6.5 Na+"}},
+     {{W, "ECP-INPUT.txt", 3, "corrosion-potential species 4 \"Na+\" is not a species of the reaction set"},
+      {W, "ECP-INPUT.txt", 10, "the pH target AAH0 \"Na+\" is not a species of the reaction set"}}},
+    {"electrode_position_beyond_the_species",
+     {{"ECP-INPUT.txt", "\n2 0 5 0", "\n9 0 5 0"}},
+     {{W, "ECP-INPUT.txt", 5, "electrode reaction 1 names species position 9, beyond the 7 corrosion-potential"}}},
+    {"ecp_species_count_too_small",
+     {{"ECP-INPUT.txt", "\n7\n", "\n6\n"}},
+     {{W, "ECP-INPUT.txt", 3, "'Fe' is left over after the 6 names of the read"}}},
+    {"species_named_like_a_state_column",
+     {{"REACTIONk-A.txt", "OH HO2", "OH steam"}},
+     {{W, "REACTIONk-A.txt", 12, "the species \"steam\" has the name of a state column"},
+      {Severity::note, "REACTIONk-A.txt", 0,
+       "cannot read the species names \"steam\", so 1 reaction(s) are not checked"}}},
+    {"long_name",
+     {{"GVALUE.txt", "HO2   0.0000", "HO2xyz 0.0000"}},
+     {{W, "GVALUE.txt", 8, "the name \"HO2xyz\" is longer than 5 bytes; it is read as \"HO2xy\""}}},
+    {"name_not_ascii",
+     {{"GVALUE.txt", "e-  ", "e\u207b "}},
+     {{W, "GVALUE.txt", 2, "the name \"e\u207b\" is not plain ASCII"}}},
+    {"names_the_convention_cannot_read",
+     {{"REACTIONk-A.txt", "HO2", "HOx", true}, {"GVALUE.txt", "HO2 ", "HOx "}},
+     {{Severity::note, "REACTIONk-A.txt", 0, "cannot read the species names \"HOx\", so 3 reaction(s) are not checked"},
+      {Severity::note, "GVALUE.txt", 0, "the neutron yields are not checked for balance: the species \"HOx\""}}},
+    // Where a run stops, the check stops with the same error.
+    {"unreadable_value",
+     {{"RT-INPUT.txt", "2.0 558.0", "2.0 55B.0"}},
+     {{Severity::error, "", 0, "RT-INPUT.txt, line 3: value 2 of the read is not a valid real number: '55B.0'"}}},
+    {"species_the_circuit_needs",
+     {{"REACTIONk-A.txt", "H2O2", "HOOH", true}},
+     {{Severity::error, "REACTIONk-A.txt", 0, "the species list lacks \"H2O2\""}}},
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A copy of the tiny deck in a folder of its own.
+class ScratchDeck {
+ public:
+  ScratchDeck() {
+    std::string pattern = (fs::temp_directory_path() / "radecp-check-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+    folder_ = pattern;
+    for (const auto& entry : fs::directory_iterator(fs::path(RADECP_EXAMPLES_DIR) / "tiny"))
+      if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), folder_ / entry.path().filename());
+  }
+  ~ScratchDeck() { fs::remove_all(folder_); }
+  const fs::path& folder() const { return folder_; }
+
+  void apply(const Edit& edit) {
+    const fs::path file = folder_ / edit.file;
+    std::string text = read_file(file);
+    const std::string from = edit.from, to = edit.to;
+    std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << edit.file << " holds no \"" << from << "\"";
+    do {
+      text.replace(at, from.size(), to);
+      at = text.find(from, at + to.size());
+    } while (edit.everywhere && at != std::string::npos);
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+std::string listing(const Findings& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += format(f) + "\n";
+  return text;
+}
+
+class BrokenDeckCheck : public ::testing::TestWithParam<BrokenDeck> {};
+
+TEST_P(BrokenDeckCheck, NamesTheFileTheLineAndTheProblem) {
+  const BrokenDeck& broken = GetParam();
+  ScratchDeck deck;
+  for (const Edit& edit : broken.edits) ASSERT_NO_FATAL_FAILURE(deck.apply(edit));
+  const Findings findings = check_deck(deck.folder());
+  for (const Expected& e : broken.expected) {
+    const bool found = std::ranges::any_of(findings, [&](const Finding& f) {
+      return f.severity == e.severity && f.file == e.file && f.line == e.line &&
+             f.what.find(e.what) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << e.file << ", line " << e.line << ": " << e.what << "\nfound:\n" << listing(findings);
+  }
+  const auto expects = [&](Severity s) {
+    return std::ranges::any_of(broken.expected, [s](const Expected& e) { return e.severity == s; });
+  };
+  EXPECT_EQ(status(findings), expects(Severity::error) ? 2 : expects(Severity::warning) ? 1 : 0) << listing(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(TinyDeck, BrokenDeckCheck, ::testing::ValuesIn(broken_decks),
+                         [](const ::testing::TestParamInfo<BrokenDeck>& info) { return std::string(info.param.name); });
+
+TEST(DeckCheck, TheExampleDecksAreClean) {
+  for (const char* name : {"tiny", "bwr", "pwr", "pwr-coarse"}) {
+    const Findings findings = check_deck(fs::path(RADECP_EXAMPLES_DIR) / name);
+    EXPECT_TRUE(findings.empty()) << name << ":\n" << listing(findings);
+  }
+}
+
+// Remarks after the values, a slash, and a gas-liquid temperature of 0 where there is no steam.
+TEST(DeckCheck, WhatARunTakesAsMeantIsNotAFinding) {
+  ScratchDeck deck;
+  deck.apply({"RT-INPUT.txt", "8.0 0.1 0.0 0.0 0.0 0.0 0.0 558.0", "8.0 0.1 0.0 0.0 0.0 0.0 0.0 0.0"});
+  deck.apply({"TITLE-INPUT.txt", "\n1 2\n", "\n1 2   iitermax 2 passages\n"});
+  deck.apply({"GVALUE.txt", "e-    3.4738 0.9300 0.4000", "e-    3.4738 0.9300 0.4000 , yields at 285 C"});
+  deck.apply({"NodeConnect-k2.txt", "1 2 1.0 0 0", "1 2 1.0 0 0 / 5 6"});
+  EXPECT_TRUE(check_deck(deck.folder()).empty()) << listing(check_deck(deck.folder()));
+}
+
+TEST(DeckCheck, AnEmptyFolderIsAnErrorNamingTheTitleFile) {
+  const Findings findings = check_deck(fs::temp_directory_path() / "radecp-check-no-such-folder");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(format(findings[0]), "radecp: error: TITLE-INPUT.txt: the file does not exist");
+  EXPECT_EQ(status(findings), 2);
+}
+
+}  // namespace
+}  // namespace radecp::check
