@@ -1,9 +1,35 @@
 #include "driver/cli.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <map>
 #include <string>
 
 namespace radecp::driver {
+
+namespace {
+
+// A finite number above zero, the whole text.
+const CLI::Validator positive_number(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error == std::errc() && end == text.data() + text.size() && value > 0 && std::isfinite(value)) return {};
+      return "'" + text + "' is not a positive number";
+    },
+    "POSITIVE");
+
+const std::map<std::string, IntegratorKind> integrators{{"fixed", IntegratorKind::fixed},
+                                                        {"adaptive", IntegratorKind::adaptive}};
+
+const CLI::Validator integrator_name(
+    [](std::string& text) -> std::string {
+      return integrators.contains(text) ? std::string() : "unknown integrator '" + text + "' (fixed or adaptive)";
+    },
+    "fixed|adaptive");
+
+}  // namespace
 
 std::variant<RunOptions, int> parse_command_line(int argc, const char* const* argv) {
   CLI::App app{
@@ -11,13 +37,45 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
       "every region.\nReads TITLE-INPUT.txt, RT-INPUT.txt, NodeConnect-k2.txt, REACTIONk-A.txt, GVALUE.txt and "
       "ECP-INPUT.txt and writes REGALL1.DAT, \" OUTPUTF.DAT\", REGALL3.DAT and \" REGALL2.DAT\"."};
   app.set_version_flag("--version", std::string("radecp ") + RADECP_VERSION);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) { return "radecp: " + std::string(e.what()) + "\n"; });
   RunOptions options;
   app.add_option("FOLDER", options.folder,
                  "Folder holding the input files, where the output files are written "
                  "(default: the current folder)")
       ->check(CLI::ExistingDirectory);
+  std::string integrator = "fixed";
+  app.add_option("--integrator", integrator,
+                 "fixed: the fixed-step scheme (default); adaptive: the error-controlled BDF solver")
+      ->check(integrator_name);
+  adaptive::Tolerances& tolerances = options.adaptive.tolerances;
+  const auto* rtol = app.add_option("--rtol", tolerances.rtol, "Relative tolerance of the adaptive integrator")
+                         ->check(positive_number)
+                         ->capture_default_str();
+  const auto* atol = app.add_option("--atol", tolerances.atol, "Absolute tolerance of the adaptive integrator, mol/L")
+                         ->check(positive_number)
+                         ->capture_default_str();
+  auto* check = app.add_flag("--check-accuracy", options.check_accuracy,
+                             "Run the fixed-step scheme and integrate every region adaptively as well; writes "
+                             "accuracy.csv and reports the deviations on standard error");
+  app.add_option("--accuracy-floor", options.accuracy.floor,
+                 "Values below it (mol/L) are left out of the accuracy report")
+      ->check(positive_number)
+      ->capture_default_str()
+      ->needs(check);
+  app.add_option("--accuracy-threshold", options.accuracy.threshold,
+                 "Regions whose relative deviation exceeds it are named in the accuracy report")
+      ->check(positive_number)
+      ->capture_default_str()
+      ->needs(check);
   try {
     app.parse(argc, argv);
+    options.integrator = integrators.at(integrator);
+    const bool adaptive_used = options.integrator == IntegratorKind::adaptive || options.check_accuracy;
+    if (!adaptive_used && (rtol->count() > 0 || atol->count() > 0))
+      throw CLI::ValidationError("--rtol and --atol", "apply to the adaptive integrator only: add --integrator "
+                                                      "adaptive or --check-accuracy");
+    if (options.check_accuracy && options.integrator == IntegratorKind::adaptive)
+      throw CLI::ValidationError("--check-accuracy", "checks the fixed-step scheme; leave out --integrator adaptive");
   } catch (const CLI::ParseError& e) {
     // --help and --version end here with status 0; a bad command line is a usage error.
     return app.exit(e) == 0 ? 0 : 2;

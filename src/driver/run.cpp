@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "accuracy/check.hpp"
+#include "adaptive/integrator.hpp"
 #include "driver/record_sink.hpp"
+#include "driver/result_tee.hpp"
 #include "driver/run_case.hpp"
 #include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
@@ -17,14 +20,16 @@ namespace radecp::driver {
 
 namespace {
 
+// The four record files, and the table of the accuracy check when it is asked for.
 struct OutputFiles {
-  std::ofstream regall1, outputf, regall3, regall2;
-  std::array<const char*, 4> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
+  std::ofstream regall1, outputf, regall3, regall2, accuracy;
+  std::array<const char*, 5> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT", "accuracy.csv"};
 
-  std::array<std::ofstream*, 4> streams() { return {&regall1, &outputf, &regall3, &regall2}; }
+  std::array<std::ofstream*, 5> streams() { return {&regall1, &outputf, &regall3, &regall2, &accuracy}; }
 
   void flush() {
-    for (std::ofstream* file : streams()) file->flush();
+    for (std::ofstream* file : streams())
+      if (file->is_open()) file->flush();
   }
 
   // Flushes the files; returns the name of one whose records could not all be written.
@@ -32,17 +37,18 @@ struct OutputFiles {
     flush();
     const auto all = streams();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (!*all[i]) return names[i];
+      if (all[i]->is_open() && !*all[i]) return names[i];
     return std::nullopt;
   }
 };
 
-// Opens the four output files from their beginning; returns the name of one that
-// cannot be opened.
-std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files) {
+// Opens the output files from their beginning; returns the name of one that cannot be
+// opened.
+std::optional<std::string> open_outputs(const std::filesystem::path& folder, bool with_accuracy, OutputFiles& files) {
   // Two of the names begin with a blank that is part of the name on disk.
   const auto streams = files.streams();
   for (std::size_t i = 0; i < streams.size(); ++i) {
+    if (streams[i] == &files.accuracy && !with_accuracy) continue;
     const std::filesystem::path path = folder / files.names[i];
     streams[i]->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!*streams[i]) return path.string();
@@ -50,11 +56,13 @@ std::optional<std::string> open_outputs(const std::filesystem::path& folder, Out
   return std::nullopt;
 }
 
+// observer, when given, sees every result after the record files.
 void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
-               const RegionPhysics& physics) {
+               const RegionPhysics& physics, model::ResultSink* observer) {
   const input::TitleFile title = input::read_title(title_reader, out);
   RecordSink records(out, title.title);
-  const CircuitServices services{physics.integrator, physics.potential, records, records, out.diagnostics};
+  ResultTee results(records, observer);
+  const CircuitServices services{physics.integrator, physics.potential, results, records, out.diagnostics};
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
@@ -66,6 +74,12 @@ void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs,
 }  // namespace
 
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics) {
+  if (options.integrator == IntegratorKind::adaptive) {
+    const adaptive::Tolerances& t = options.adaptive.tolerances;
+    console << " Integrator: adaptive (CVODE BDF), rtol " << t.rtol << ", atol " << t.atol << " mol/L\n";
+    adaptive::AdaptiveIntegrator integrator(options.adaptive);
+    return run(options, console, diagnostics, {integrator, ecp::ecpcal});
+  }
   integrator::FixedStepIntegrator fixed;
   return run(options, console, diagnostics, {fixed, ecp::ecpcal});
 }
@@ -76,12 +90,16 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
   try {
     records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
     input::InputFiles inputs = input::InputFiles::open(folder);
-    if (const auto failed = open_outputs(folder, files)) {
+    if (const auto failed = open_outputs(folder, options.check_accuracy, files)) {
       diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
       return 2;
     }
     Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
-    run_cases(title_reader, inputs, out, physics);
+    std::optional<accuracy::AccuracyCheck> check;
+    if (options.check_accuracy)
+      check.emplace(physics.integrator, options.adaptive, options.accuracy, files.accuracy, diagnostics);
+    run_cases(title_reader, inputs, out, check ? RegionPhysics{*check, physics.potential} : physics,
+              check ? &*check : nullptr);
     // A full disk must not pass for a complete run.
     if (const auto failed = files.finish()) {
       diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
