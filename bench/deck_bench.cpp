@@ -67,7 +67,9 @@ void run_counted(benchmark::State& state, chemistry::RegionIntegrator& integrato
     const int status = driver::run({deck.folder}, console, diagnostics, {counting, ecp::ecpcal});
     if (status != 0) state.SkipWithError("the run failed");
   }
-  const auto per_region = [&](long total) { return static_cast<double>(total) / static_cast<double>(counting.regions); };
+  const auto per_region = [&](long total) {
+    return static_cast<double>(total) / static_cast<double>(counting.regions);
+  };
   state.counters["regions"] = static_cast<double>(counting.regions);
   state.counters["steps/region"] = per_region(counting.steps);
   state.counters["jacobians/region"] = per_region(counting.jacobians);

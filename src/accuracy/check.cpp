@@ -56,8 +56,8 @@ void keep_worse(AccuracyCheck::Finding& kept, const AccuracyCheck::Finding& foun
 
 }  // namespace
 
-AccuracyCheck::AccuracyCheck(chemistry::RegionIntegrator& fixed, const adaptive::Options& options,
-                             const Limits& limits, std::ostream& csv, std::ostream& diagnostics)
+AccuracyCheck::AccuracyCheck(chemistry::RegionIntegrator& fixed, const adaptive::Options& options, const Limits& limits,
+                             std::ostream& csv, std::ostream& diagnostics)
     : fixed_(fixed), adaptive_(options), limits_(limits), csv_(csv), diagnostics_(diagnostics) {
   csv_ << "case,passage,region,species,fixed_step,adaptive,relative_deviation\n";
 }
@@ -76,7 +76,7 @@ chemistry::RegionOutcome AccuracyCheck::integrate(const chemistry::RegionProblem
   const chemistry::RegionOutcome outcome = fixed_.integrate(problem, end);
   const bool fixed_sound = !outcome.failed && !chemistry::diverged(end, problem.case_data.species_count);
 
-  const chemistry::RegionProblem reference{problem.case_data, problem.chem, problem.region,       problem.passage,
+  const chemistry::RegionProblem reference{problem.case_data, problem.chem,  problem.region,       problem.passage,
                                            problem.gas,       problem.start, problem.circuit_time, no_trace_};
   const chemistry::RegionOutcome checked = adaptive_.integrate(reference, adaptive_end_);
   if (checked.failed) {
@@ -102,8 +102,8 @@ void AccuracyCheck::compare(const chemistry::RegionProblem& problem, std::span<c
   keep_worse(worst_, findings.worst);
 }
 
-void AccuracyCheck::write_row(const chemistry::RegionProblem& problem, const Name& name, double fixed,
-                              double adaptive, double deviation) {
+void AccuracyCheck::write_row(const chemistry::RegionProblem& problem, const Name& name, double fixed, double adaptive,
+                              double deviation) {
   line_.clear();
   append_number(line_, problem.passage.case_index);
   line_ += ',';
@@ -128,9 +128,9 @@ void AccuracyCheck::report(int case_number) {
     diagnostics_ << case_text << ": accuracy check: no value of a sound fixed-step region to compare\n";
   } else {
     diagnostics_ << case_text << ": accuracy check: largest relative deviation of the fixed-step scheme "
-                 << format_deviation(worst_.deviation) << " (" << worst_.name.trimmed() << ", region "
-                 << worst_.region << ", passage " << worst_.passage << ") over values above "
-                 << format_deviation(limits_.floor) << " mol/L\n";
+                 << format_deviation(worst_.deviation) << " (" << worst_.name.trimmed() << ", region " << worst_.region
+                 << ", passage " << worst_.passage << ") over values above " << format_deviation(limits_.floor)
+                 << " mol/L\n";
   }
   for (std::size_t r = 0; r < regions_.size(); ++r) {
     const RegionFindings& findings = regions_[r];

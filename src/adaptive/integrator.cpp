@@ -24,8 +24,8 @@ void write_state(const RegionOde& ode, std::span<const double> y, std::span<doub
 
 std::string too_many_steps(double time, long steps, double end_time) {
   char text[160];
-  std::snprintf(text, sizeof text, "at t = %.6g s, %ld steps taken before reaching the residence time of %.6g s",
-                time, steps, end_time);
+  std::snprintf(text, sizeof text, "at t = %.6g s, %ld steps taken before reaching the residence time of %.6g s", time,
+                steps, end_time);
   return text;
 }
 
@@ -113,7 +113,7 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
 
   const model::BalanceRatios ratios = chemistry::balance(problem.case_data, state, problem.region.density_ratio);
   if (problem.passage.last_passage()) trace();
-  outcome.summary = model::DataSt{point.region_time, ratios.ho_ratio,  ratios.charge_ratio,
+  outcome.summary = model::DataSt{point.region_time,  ratios.ho_ratio, ratios.charge_ratio,
                                   point.region_index, point.step,      point.newton_count};
   outcome.counts = counts(last_);
   return outcome;

@@ -35,7 +35,8 @@ void RegionOde::rhs(std::span<const double> y, std::span<double> dy) {
   region_state(y, conc_);
   chemistry::RateTerms terms{production_, loss_, transfer_};
   chemistry::calc_dy(*chem_, *gas_, conc_, terms, dy.first(n));
-  if (chem_->mechanism.water_index != chemistry::no_species) dy[static_cast<std::size_t>(chem_->mechanism.water_index)] = 0.0;
+  if (chem_->mechanism.water_index != chemistry::no_species)
+    dy[static_cast<std::size_t>(chem_->mechanism.water_index)] = 0.0;
   const chemistry::GasRel& g = *gas_;
   const auto h2 = static_cast<std::size_t>(g.h2_index);
   const auto o2 = static_cast<std::size_t>(g.o2_index);

@@ -22,7 +22,7 @@ struct SpeciesTolerance {
 
 struct Tolerances {
   double rtol = default_rtol;
-  double atol = default_atol;                   // mol/L, every species without one of its own
+  double atol = default_atol;                  // mol/L, every species without one of its own
   std::vector<SpeciesTolerance> species_atol;  // names that are not species are ignored
 };
 

@@ -26,9 +26,7 @@ T created(T made, const char* what) {
   return made;
 }
 
-std::span<double> values(N_Vector v) {
-  return {N_VGetArrayPointer(v), static_cast<std::size_t>(N_VGetLength(v))};
-}
+std::span<double> values(N_Vector v) { return {N_VGetArrayPointer(v), static_cast<std::size_t>(N_VGetLength(v))}; }
 
 bool all_finite(std::span<const double> v) {
   for (const double x : v)

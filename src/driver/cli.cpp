@@ -72,8 +72,9 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
     options.integrator = integrators.at(integrator);
     const bool adaptive_used = options.integrator == IntegratorKind::adaptive || options.check_accuracy;
     if (!adaptive_used && (rtol->count() > 0 || atol->count() > 0))
-      throw CLI::ValidationError("--rtol and --atol", "apply to the adaptive integrator only: add --integrator "
-                                                      "adaptive or --check-accuracy");
+      throw CLI::ValidationError("--rtol and --atol",
+                                 "apply to the adaptive integrator only: add --integrator "
+                                 "adaptive or --check-accuracy");
     if (options.check_accuracy && options.integrator == IntegratorKind::adaptive)
       throw CLI::ValidationError("--check-accuracy", "checks the fixed-step scheme; leave out --integrator adaptive");
   } catch (const CLI::ParseError& e) {

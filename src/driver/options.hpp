@@ -13,9 +13,9 @@ enum class IntegratorKind { fixed, adaptive };
 struct RunOptions {
   std::filesystem::path folder = ".";  // the six input files; the output files are written here too
   IntegratorKind integrator = IntegratorKind::fixed;
-  adaptive::Options adaptive;  // the adaptive integrator, also when it checks the fixed-step scheme
+  adaptive::Options adaptive{};  // the adaptive integrator, also when it checks the fixed-step scheme
   bool check_accuracy = false;  // the fixed-step run, every region also integrated adaptively
-  accuracy::Limits accuracy;
+  accuracy::Limits accuracy{};
 };
 
 }  // namespace radecp::driver

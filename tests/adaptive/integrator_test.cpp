@@ -41,8 +41,8 @@ TEST(AdaptiveRegion, ReachesTheExactSolutionAtExactlyTheResidenceTime) {
   const auto n = static_cast<std::size_t>(SmallRegion::n);
   const double s = (1.0 / f.gas.gas_divisor_1) / f.gas.gas_divisor_2;
   const std::vector<std::pair<std::size_t, double>> expected{
-      {0, exact.h2},     {1, exact.o2},          {2, exact.h2o2},     {n, exact.h2_amount * s},
-      {n + 1, 0.0},      {n + 2, exact.h2_amount}, {n + 3, 0.0}};
+      {0, exact.h2}, {1, exact.o2}, {2, exact.h2o2}, {n, exact.h2_amount * s}, {n + 1, 0.0}, {n + 2, exact.h2_amount},
+      {n + 3, 0.0}};
   for (const auto& [i, value] : expected) EXPECT_NEAR(run.end[i], value, 1e-8 * std::abs(value)) << "entry " << i;
   // Water stays at its start value; "water" and "steam" are carried over.
   EXPECT_EQ(run.end[3], f.start[3]);

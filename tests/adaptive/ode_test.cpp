@@ -117,9 +117,10 @@ TEST_P(DeckOde, JacobianMatchesCentralDifferencesInEveryRegion) {
   for (int r = 0; r < c.region_count(); ++r) {
     const model::RegionSetup setup = driver::region_setup(c, r);
     rates.set_region(mechanism, setup.fk, setup.rk);
-    const chemistry::RegionChemistry chem{mechanism, rates,
-                                          {c.gvalue_gamma, c.gvalue_neutron, c.gvalue_alpha, setup.gamma_rate,
-                                           setup.neutron_rate, setup.alpha_rate}};
+    const chemistry::RegionChemistry chem{
+        mechanism,
+        rates,
+        {c.gvalue_gamma, c.gvalue_neutron, c.gvalue_alpha, setup.gamma_rate, setup.neutron_rate, setup.alpha_rate}};
     const std::vector<double> y = probe_state(c, r);
     std::vector<double> inlet(y.size() + 4, 0.0);
     std::copy(y.begin(), y.end() - 2, inlet.begin());
@@ -133,7 +134,9 @@ TEST_P(DeckOde, JacobianMatchesCentralDifferencesInEveryRegion) {
     ode.set_region(chem, gas);
     EXPECT_LT(worst_relative_error(ode, chem, gas, y), 1e-6) << "region " << r + 1;
   }
-  if (GetParam() == "bwr") EXPECT_EQ(exchanging, 5) << "the voided regions 7 to 11 exchange gas";
+  if (GetParam() == "bwr") {
+    EXPECT_EQ(exchanging, 5) << "the voided regions 7 to 11 exchange gas";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DeckOde, ::testing::Values("tiny", "bwr", "pwr"));

@@ -39,8 +39,8 @@ struct SmallRegion {
     case_data.species_o = {0, 2, 2, 1, 0, 2};
     mechanism = chemistry::build_mechanism(case_data);
     rates.set_region(mechanism, fk, rk);
-    chem.emplace(chemistry::RegionChemistry{mechanism, rates, {case_data.gvalue_gamma, case_data.gvalue_neutron,
-                                                                case_data.gvalue_alpha, 0.0, 0.0, 0.0}});
+    chem.emplace(chemistry::RegionChemistry{
+        mechanism, rates, {case_data.gvalue_gamma, case_data.gvalue_neutron, case_data.gvalue_alpha, 0.0, 0.0, 0.0}});
     // Void 0.4; H2 exchanged (VAL(3) = 5 1/s), O2 not (VAL(5) = 0); gas divisors 1.5 and 0.8.
     std::array<double, 17> val{};
     val[1] = 558.0;
