@@ -66,6 +66,8 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
 
   chemistry::RegionOutcome outcome;
   last_ = {};
+  // The column titles of the trace, where the fixed-step scheme writes them too.
+  if (problem.region.region_index == 1 && problem.passage.last_passage()) problem.trace.trace_header(problem.case_data);
   model::TracePoint point{problem.circuit_time, 0.0, problem.region.region_index, 0, 0};
   const auto trace = [&] {
     point.trace_time = problem.circuit_time + point.region_time;

@@ -24,8 +24,9 @@ class AdaptiveIntegrator final : public chemistry::RegionIntegrator {
 
   // The end state: species, H2g, O2g and the two gas amounts from the solution, "water"
   // and "steam" as they start. The trace gets a point after every 10th step and, in the
-  // last passage, a final point; a point's step is the number of steps so far and its
-  // Newton count the number of nonlinear iterations so far. On a solver failure the end
+  // last passage, a final point (region 1 first writes the column titles there); a point's
+  // step is the number of steps so far and its Newton count the number of nonlinear
+  // iterations so far. On a solver failure the end
   // state is NaN and the outcome carries the solver's message.
   chemistry::RegionOutcome integrate(const chemistry::RegionProblem& problem, std::span<double> end) override;
 

@@ -52,10 +52,11 @@ TEST(AdaptiveRegion, ReachesTheExactSolutionAtExactlyTheResidenceTime) {
 
 TEST(AdaptiveRegion, SummaryCountsAndTraceFollowTheSolver) {
   SmallRegion f;
+  f.region.region_index = 1;
   const Integrated run = integrate(f, {}, 4.5);
   const chemistry::RegionOutcome& o = run.outcome;
   ASSERT_FALSE(o.failed) << o.message;
-  EXPECT_EQ(o.summary.region_index, 3);
+  EXPECT_EQ(o.summary.region_index, 1);
   EXPECT_EQ(o.summary.step_count, o.counts.steps);
   EXPECT_EQ(o.summary.newton_count, o.counts.nonlinear_iterations);
   EXPECT_GT(o.counts.steps, 20);
@@ -63,7 +64,8 @@ TEST(AdaptiveRegion, SummaryCountsAndTraceFollowTheSolver) {
   EXPECT_GE(o.counts.factorisations, o.counts.jacobian_evaluations);
   EXPECT_GE(o.counts.rhs_evaluations, o.counts.nonlinear_iterations);
 
-  // A point after every 10th step, then the final point of the last passage.
+  // In the last passage: the column titles, a point after every 10th step, the final point.
+  EXPECT_EQ(f.trace.headers, 1);
   const auto& points = f.trace.points;
   ASSERT_EQ(static_cast<long>(points.size()), o.counts.steps / 10 + 1);
   for (std::size_t k = 0; k + 1 < points.size(); ++k) {
@@ -78,11 +80,13 @@ TEST(AdaptiveRegion, SummaryCountsAndTraceFollowTheSolver) {
   EXPECT_EQ(last.point.step, o.summary.step_count);
   EXPECT_EQ(last.state, run.end);
 
-  // Not the last passage: no final point.
+  // Not the last passage: no titles, no final point.
   SmallRegion g;
+  g.region.region_index = 1;
   g.passage = {1, 1, 2};
   const Integrated earlier = integrate(g);
   EXPECT_EQ(static_cast<long>(g.trace.points.size()), earlier.outcome.counts.steps / 10);
+  EXPECT_EQ(g.trace.headers, 0);
 }
 
 TEST(AdaptiveRegion, ResidenceTimeZeroLeavesTheStateUnchanged) {
