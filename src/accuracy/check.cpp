@@ -1,7 +1,9 @@
 #include "accuracy/check.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace radecp::accuracy {
 
@@ -74,8 +76,13 @@ void AccuracyCheck::start_case(const model::Case& case_data, const chemistry::Me
 
 chemistry::RegionOutcome AccuracyCheck::integrate(const chemistry::RegionProblem& problem, std::span<double> end) {
   const chemistry::RegionOutcome outcome = fixed_.integrate(problem, end);
-  const bool fixed_sound = !outcome.failed && !chemistry::diverged(end, problem.case_data.species_count);
-
+  const int n = problem.case_data.species_count;
+  // An inlet that diverged upstream gives nothing to compare; the region where it diverged is reported.
+  if (chemistry::diverged(problem.start, n)) {
+    std::ranges::fill(adaptive_end_, std::numeric_limits<double>::quiet_NaN());
+    compare(problem, end, false);
+    return outcome;
+  }
   const chemistry::RegionProblem reference{problem.case_data, problem.chem,  problem.region,       problem.passage,
                                            problem.gas,       problem.start, problem.circuit_time, no_trace_};
   const chemistry::RegionOutcome checked = adaptive_.integrate(reference, adaptive_end_);
@@ -84,19 +91,21 @@ chemistry::RegionOutcome AccuracyCheck::integrate(const chemistry::RegionProblem
                  << ", region " << problem.region.region_index
                  << ": the adaptive integration of the accuracy check failed: " << checked.message << '\n';
   }
+  const bool fixed_sound = !outcome.failed && !chemistry::diverged(end, n);
+  if (!fixed_sound)
+    regions_[static_cast<std::size_t>(problem.region.region_index - 1)].diverged.push_back(problem.passage.iteration);
   compare(problem, end, fixed_sound);
   return outcome;
 }
 
-void AccuracyCheck::compare(const chemistry::RegionProblem& problem, std::span<const double> fixed, bool fixed_sound) {
+void AccuracyCheck::compare(const chemistry::RegionProblem& problem, std::span<const double> fixed, bool counts) {
   const int region = problem.region.region_index;
   RegionFindings& findings = regions_[static_cast<std::size_t>(region - 1)];
-  if (!fixed_sound) findings.diverged.push_back(problem.passage.iteration);
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const double deviation = relative_deviation(fixed[i], adaptive_end_[i], limits_.floor);
     write_row(problem, names_[i], fixed[i], adaptive_end_[i], deviation);
-    // NaN (a failed integration on either side) never compares greater.
-    if (fixed_sound && above_floor(fixed[i], adaptive_end_[i], limits_.floor))
+    // NaN (a failed adaptive integration) never compares greater.
+    if (counts && above_floor(fixed[i], adaptive_end_[i], limits_.floor))
       keep_worse(findings.worst, {deviation, problem.passage.iteration, region, names_[i]});
   }
   keep_worse(worst_, findings.worst);

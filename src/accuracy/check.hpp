@@ -4,6 +4,7 @@
 // integrator from the same inlet. Every state entry of both goes to a CSV table; after
 // each case a report on the diagnostics stream names the largest deviation and every
 // region where the fixed-step scheme diverged or deviated by more than the threshold.
+// Regions whose inlet diverged upstream are tabulated with NaN and not integrated again.
 
 #include <ostream>
 #include <span>
@@ -44,7 +45,8 @@ class AccuracyCheck final : public chemistry::RegionIntegrator, public model::Re
     std::vector<int> diverged;  // passages where the fixed-step scheme diverged
   };
 
-  void compare(const chemistry::RegionProblem& problem, std::span<const double> fixed, bool fixed_sound);
+  // Writes the rows of the region; its deviations count for the report when counts is set.
+  void compare(const chemistry::RegionProblem& problem, std::span<const double> fixed, bool counts);
   void write_row(const chemistry::RegionProblem& problem, const Name& name, double fixed, double adaptive,
                  double deviation);
   void report(int case_number);

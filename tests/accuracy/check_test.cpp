@@ -96,6 +96,10 @@ TEST(AccuracyCheck, TabulatesEveryEntryAndReportsTheWorstAndTheDivergedRegions) 
     }
   }
   EXPECT_TRUE(std::isnan(end[2])) << "the run goes on with the fixed-step outcome";
+  // Downstream of a divergence: tabulated, neither integrated again nor reported.
+  f.passage.iteration = 7;
+  f.start[0] = nan;
+  check.integrate(f.problem(), end);
   check.case_end(f.passage, model::CaseEnd::iteration_limit);
 
   const std::vector<std::string> report = lines_of(diagnostics.str());
@@ -109,7 +113,7 @@ TEST(AccuracyCheck, TabulatesEveryEntryAndReportsTheWorstAndTheDivergedRegions) 
 
   // A header, then the species and the four gas entries of every region integrated.
   const std::vector<std::string> rows = lines_of(csv.str());
-  ASSERT_EQ(rows.size(), 1u + 12u * 8u);
+  ASSERT_EQ(rows.size(), 1u + 13u * 8u);
   EXPECT_EQ(rows[0], "case,passage,region,species,fixed_step,adaptive,relative_deviation");
   EXPECT_EQ(fields_of(rows[1])[3], "H2");
   EXPECT_EQ(fields_of(rows[8])[3], "Rn-O2");
@@ -119,6 +123,7 @@ TEST(AccuracyCheck, TabulatesEveryEntryAndReportsTheWorstAndTheDivergedRegions) 
   EXPECT_EQ(number(o2[4]), number(o2[5]) * 1.02) << "values in shortest round-trip form";
   EXPECT_NEAR(number(o2[6]), 0.02, 1e-12);
   EXPECT_EQ(fields_of(rows[8 * 3 + 3])[6], "nan") << "passage 2, region 3, H2O2";
+  EXPECT_EQ(rows.back(), "1,7,3,Rn-O2,nan,nan,nan");
 }
 
 }  // namespace
