@@ -65,7 +65,7 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
   ode_->set_region(problem.chem, problem.gas);
 
   chemistry::RegionOutcome outcome;
-  last_ = {};
+  Statistics statistics;
   // The column titles of the trace, where the fixed-step scheme writes them too.
   if (problem.region.region_index == 1 && problem.passage.last_passage()) problem.trace.trace_header(problem.case_data);
   model::TracePoint point{problem.circuit_time, 0.0, problem.region.region_index, 0, 0};
@@ -103,21 +103,21 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
         break;
       }
     }
-    last_ = solver_->statistics();
+    statistics = solver_->statistics();
     if (outcome.failed)
       std::ranges::fill(state, std::numeric_limits<double>::quiet_NaN());
     else
       write_state(*ode_, solver_->state(), state);
     point.region_time = solver_->time();
-    point.step = static_cast<int>(last_.steps);
-    point.newton_count = static_cast<int>(last_.nonlinear_iterations);
+    point.step = static_cast<int>(statistics.steps);
+    point.newton_count = static_cast<int>(statistics.nonlinear_iterations);
   }
 
   const model::BalanceRatios ratios = chemistry::balance(problem.case_data, state, problem.region.density_ratio);
   if (problem.passage.last_passage()) trace();
   outcome.summary = model::DataSt{point.region_time,  ratios.ho_ratio, ratios.charge_ratio,
                                   point.region_index, point.step,      point.newton_count};
-  outcome.counts = counts(last_);
+  outcome.counts = counts(statistics);
   return outcome;
 }
 

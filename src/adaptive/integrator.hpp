@@ -8,7 +8,6 @@
 
 #include "adaptive/ode.hpp"
 #include "adaptive/options.hpp"
-#include "adaptive/statistics.hpp"
 #include "chemistry/problem.hpp"
 
 namespace radecp::adaptive {
@@ -26,12 +25,9 @@ class AdaptiveIntegrator final : public chemistry::RegionIntegrator {
   // and "steam" as they start. The trace gets a point after every 10th step and, in the
   // last passage, a final point (region 1 first writes the column titles there); a point's
   // step is the number of steps so far and its Newton count the number of nonlinear
-  // iterations so far. On a solver failure the end
-  // state is NaN and the outcome carries the solver's message.
+  // iterations so far. On a solver failure the end state is NaN and the outcome carries the
+  // solver's message. Nothing is allocated per step.
   chemistry::RegionOutcome integrate(const chemistry::RegionProblem& problem, std::span<double> end) override;
-
-  // The work of the last region, with the size of its last step.
-  const Statistics& last_statistics() const { return last_; }
 
  private:
   // The absolute tolerance of every state of the ODE in the region of gas.
@@ -42,7 +38,6 @@ class AdaptiveIntegrator final : public chemistry::RegionIntegrator {
   std::unique_ptr<Solver> solver_;
   std::vector<double> species_atol_;  // per species, for the case
   std::vector<double> y0_, atol_;     // per ODE state
-  Statistics last_;
 };
 
 }  // namespace radecp::adaptive

@@ -79,13 +79,12 @@ std::span<const double> Solver::state() const { return values(y_.get()); }
 Statistics Solver::statistics() const {
   void* mem = memory_.get();
   Statistics s;
-  int order_used = 0, order_next = 0;
-  double first_step = 0, next_step = 0, time_reached = 0;
-  CVodeGetIntegratorStats(mem, &s.steps, &s.rhs_evaluations, &s.linear_setups, &s.error_test_failures, &order_used,
-                          &order_next, &first_step, &s.last_step, &next_step, &time_reached);
+  CVodeGetNumSteps(mem, &s.steps);
+  CVodeGetNumRhsEvals(mem, &s.rhs_evaluations);
+  CVodeGetNumLinSolvSetups(mem, &s.linear_setups);
+  CVodeGetNumErrTestFails(mem, &s.error_test_failures);
   CVodeGetNonlinSolvStats(mem, &s.nonlinear_iterations, &s.convergence_failures);
   CVodeGetNumJacEvals(mem, &s.jacobian_evaluations);
-  s.last_order = order_used;
   return s;
 }
 

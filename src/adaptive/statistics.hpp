@@ -13,8 +13,6 @@ struct Statistics {
   long nonlinear_iterations = 0;
   long error_test_failures = 0;
   long convergence_failures = 0;
-  double last_step = 0;  // size of the last step taken (s)
-  int last_order = 0;    // order of the formula of the last step
 };
 
 inline chemistry::IntegratorCounts counts(const Statistics& s) {
