@@ -3,6 +3,8 @@
 // out. The fixed-step scheme and the error-controlled solver both implement it over the
 // same chemistry.
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,15 @@ struct RegionOutcome {
   bool failed = false;    // the integrator gave up; the end state is NaN
   std::string message;    // why, when failed
 };
+
+// An outlet state that has diverged: a non-finite entry, or a liquid concentration below
+// -1e-9 mol/L.
+inline bool diverged(std::span<const double> state, int species_count) {
+  constexpr double liquid_floor = -1e-9;  // mol/L
+  const auto liquid = state.first(static_cast<std::size_t>(species_count));
+  return std::ranges::any_of(state, [](double v) { return !std::isfinite(v); }) ||
+         std::ranges::any_of(liquid, [](double v) { return v < liquid_floor; });
+}
 
 class RegionIntegrator {
  public:

@@ -12,7 +12,6 @@ namespace {
 
 constexpr double tolerance = 0.001f;  // single-precision literal: 0.0010000000474974513
 constexpr double clip_floor = 1e-40;
-constexpr double liquid_floor = -1e-9;  // mol/L; below it a liquid concentration has diverged
 
 // What the passages of one case work on besides the run tables.
 struct CaseWork {
@@ -215,12 +214,6 @@ Triple relative_errors(const Triple& before, const Triple& after) {
 
 bool converged(const Triple& error, double limit) {
   return std::ranges::all_of(error, [&](double e) { return e <= limit; });
-}
-
-bool diverged(std::span<const double> state, int species_count) {
-  const auto liquid = state.first(static_cast<std::size_t>(species_count));
-  return std::ranges::any_of(state, [](double v) { return !std::isfinite(v); }) ||
-         std::ranges::any_of(liquid, [](double v) { return v < liquid_floor; });
 }
 
 }  // namespace radecp::driver

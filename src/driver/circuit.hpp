@@ -85,7 +85,7 @@ Triple relative_errors(const Triple& before, const Triple& after);
 // Every change at or below the tolerance; NaN never converges.
 bool converged(const Triple& error, double tolerance);
 
-// A non-finite state entry or a liquid concentration below -1e-9 mol/L.
-bool diverged(std::span<const double> state, int species_count);
+// A non-finite state entry or a liquid concentration below -1e-9 mol/L (chemistry/problem.hpp).
+using chemistry::diverged;
 
 }  // namespace radecp::driver

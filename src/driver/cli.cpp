@@ -1,7 +1,10 @@
 #include "driver/cli.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <map>
 #include <string>
 
 namespace radecp::driver {
@@ -21,6 +24,25 @@ void report(const CLI::ParseError& e) {
     if (c == '\n') c = ' ';
   std::cerr << "radecp: " << what << " (radecp --help lists the options)\n";
 }
+
+// A finite number above zero, the whole text.
+const CLI::Validator positive_number(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error == std::errc() && end == text.data() + text.size() && value > 0 && std::isfinite(value)) return {};
+      return "'" + text + "' is not a positive number";
+    },
+    "POSITIVE");
+
+const std::map<std::string, IntegratorKind> integrators{{"fixed", IntegratorKind::fixed},
+                                                        {"adaptive", IntegratorKind::adaptive}};
+
+const CLI::Validator integrator_name(
+    [](std::string& text) -> std::string {
+      return integrators.contains(text) ? std::string() : "unknown integrator '" + text + "' (fixed or adaptive)";
+    },
+    "fixed|adaptive");
 
 }  // namespace
 
@@ -55,8 +77,40 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
   bool no_export = false;
   app.add_flag("--no-export", no_export, "Leave out the export files results.csv, profiles.csv and summary.json");
   check->add_flag("--strict", options.strict, "Exit with status 2 when the check finds warnings");
+  std::string integrator = "fixed";
+  app.add_option("--integrator", integrator,
+                 "fixed: the fixed-step scheme (default); adaptive: the error-controlled BDF solver")
+      ->check(integrator_name);
+  adaptive::Tolerances& tolerances = options.adaptive.tolerances;
+  const auto* rtol = app.add_option("--rtol", tolerances.rtol, "Relative tolerance of the adaptive integrator")
+                         ->check(positive_number)
+                         ->capture_default_str();
+  const auto* atol = app.add_option("--atol", tolerances.atol, "Absolute tolerance of the adaptive integrator, mol/L")
+                         ->check(positive_number)
+                         ->capture_default_str();
+  auto* check_accuracy = app.add_flag("--check-accuracy", options.check_accuracy,
+                             "Run the fixed-step scheme and integrate every region adaptively as well; writes "
+                             "accuracy.csv and reports the deviations on standard error");
+  app.add_option("--accuracy-floor", options.accuracy.floor,
+                 "Values below it (mol/L) are left out of the accuracy report")
+      ->check(positive_number)
+      ->capture_default_str()
+      ->needs(check_accuracy);
+  app.add_option("--accuracy-threshold", options.accuracy.threshold,
+                 "Regions whose relative deviation exceeds it are named in the accuracy report")
+      ->check(positive_number)
+      ->capture_default_str()
+      ->needs(check_accuracy);
   try {
     app.parse(argc, argv);
+    options.integrator = integrators.at(integrator);
+    const bool adaptive_used = options.integrator == IntegratorKind::adaptive || options.check_accuracy;
+    if (!adaptive_used && (rtol->count() > 0 || atol->count() > 0))
+      throw CLI::ValidationError("--rtol and --atol",
+                                 "apply to the adaptive integrator only: add --integrator "
+                                 "adaptive or --check-accuracy");
+    if (options.check_accuracy && options.integrator == IntegratorKind::adaptive)
+      throw CLI::ValidationError("--check-accuracy", "checks the fixed-step scheme; leave out --integrator adaptive");
   } catch (const CLI::ParseError& e) {
     // --help and --version end here with status 0; a bad command line is a usage error.
     if (e.get_exit_code() == 0) return app.exit(e);

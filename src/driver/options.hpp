@@ -3,13 +3,22 @@
 
 #include <filesystem>
 
+#include "accuracy/compare.hpp"
+#include "adaptive/options.hpp"
+
 namespace radecp::driver {
 
 // The record files a run writes: all four, or only those of the results.
 enum class RecordSet { all, results };
 
+enum class IntegratorKind { fixed, adaptive };
+
 struct RunOptions {
   std::filesystem::path folder = ".";  // the six input files; the output files are written here too
+  IntegratorKind integrator = IntegratorKind::fixed;
+  adaptive::Options adaptive{};  // the adaptive integrator, also when it checks the fixed-step scheme
+  bool check_accuracy = false;   // the fixed-step run, every region also integrated adaptively
+  accuracy::Limits accuracy{};
   bool export_results = true;          // results.csv, profiles.csv and summary.json beside the records
   bool check = false;                  // `radecp check`: check the deck, run nothing
   bool strict = false;                 // warnings of the deck check stop the run with status 2

@@ -33,9 +33,10 @@ class OutputControl {
   Outputs outputs(const std::array<std::ofstream*, 4>& files, std::ostream& diagnostics);
 
   // The sink the circuit reports to: the records first (their trace only when REGALL1.DAT
-  // is written), then the export sink when there is one, then under --quiet the summary of
-  // the case_count cases of the run.
-  model::FanOutSink& sinks(RecordSink& records, exports::ExportSink* exports, int case_count);
+  // is written), then the export sink and the observer when there are, then under --quiet
+  // the summary of the case_count cases of the run.
+  model::FanOutSink& sinks(RecordSink& records, exports::ExportSink* exports, model::ResultSink* observer,
+                           int case_count);
 
  private:
   RecordSet records_;

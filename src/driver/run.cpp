@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "accuracy/check.hpp"
+#include "adaptive/integrator.hpp"
 #include "driver/check_command.hpp"
 #include "driver/export_run.hpp"
 #include "driver/output_control.hpp"
@@ -21,14 +23,16 @@ namespace radecp::driver {
 
 namespace {
 
+// The four record files, and the table of the accuracy check when it is asked for.
 struct OutputFiles {
-  std::ofstream regall1, outputf, regall3, regall2;
-  std::array<const char*, 4> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
+  std::ofstream regall1, outputf, regall3, regall2, accuracy;
+  std::array<const char*, 5> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT", "accuracy.csv"};
 
-  std::array<std::ofstream*, 4> streams() { return {&regall1, &outputf, &regall3, &regall2}; }
+  std::array<std::ofstream*, 5> streams() { return {&regall1, &outputf, &regall3, &regall2, &accuracy}; }
 
   void flush() {
-    for (std::ofstream* file : streams()) file->flush();
+    for (std::ofstream* file : streams())
+      if (file->is_open()) file->flush();
   }
 
   // Flushes the files; returns the name of one whose records could not all be written.
@@ -36,19 +40,19 @@ struct OutputFiles {
     flush();
     const auto all = streams();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (!*all[i]) return names[i];
+      if (all[i]->is_open() && !*all[i]) return names[i];
     return std::nullopt;
   }
 };
 
-// Opens the four output files from their beginning; returns the name of one that
-// cannot be opened.
-std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files,
-                                        const OutputControl& control) {
+// Opens the output files that the run writes from their beginning; returns the name of one
+// that cannot be opened.
+std::optional<std::string> open_outputs(const std::filesystem::path& folder, const OutputControl& control,
+                                        bool with_accuracy, OutputFiles& files) {
   // Two of the names begin with a blank that is part of the name on disk.
   const auto streams = files.streams();
   for (std::size_t i = 0; i < streams.size(); ++i) {
-    if (!control.opens(i)) continue;
+    if (!(i < 4 ? control.opens(i) : with_accuracy)) continue;
     const std::filesystem::path path = folder / files.names[i];
     streams[i]->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!*streams[i]) return path.string();
@@ -56,12 +60,15 @@ std::optional<std::string> open_outputs(const std::filesystem::path& folder, Out
   return std::nullopt;
 }
 
+// observer, when given, sees every result after the record and export files.
 void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
-               const RegionPhysics& physics, ExportRun& exports, OutputControl& control) {
+               const RegionPhysics& physics, ExportRun& exports, OutputControl& control,
+               model::ResultSink* observer) {
   const input::TitleFile title = input::read_title(title_reader, out);
   RecordSink records(out, title.title);
   exports.set_title(title.title);
-  model::FanOutSink& sinks = control.sinks(records, exports.sink(), static_cast<int>(title.cases.size()));
+  model::FanOutSink& sinks =
+      control.sinks(records, exports.sink(), observer, static_cast<int>(title.cases.size()));
   const CircuitServices services{physics.integrator, physics.potential, sinks, sinks, out.diagnostics};
   RunState state;
   int case_number = 0;
@@ -74,6 +81,12 @@ void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs,
 }  // namespace
 
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics) {
+  if (options.integrator == IntegratorKind::adaptive) {
+    const adaptive::Tolerances& t = options.adaptive.tolerances;
+    console << " Integrator: adaptive (CVODE BDF), rtol " << t.rtol << ", atol " << t.atol << " mol/L\n";
+    adaptive::AdaptiveIntegrator integrator(options.adaptive);
+    return run(options, console, diagnostics, {integrator, ecp::ecpcal});
+  }
   integrator::FixedStepIntegrator fixed;
   return run(options, console, diagnostics, {fixed, ecp::ecpcal});
 }
@@ -87,7 +100,7 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
     if (const auto stop = check_before_run(options, diagnostics)) return *stop;
     records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
     input::InputFiles inputs = input::InputFiles::open(folder);
-    if (const auto failed = open_outputs(folder, files, control)) {
+    if (const auto failed = open_outputs(folder, control, options.check_accuracy, files)) {
       diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
       return 2;
     }
@@ -95,8 +108,12 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
       diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
       return 2;
     }
-    Outputs out = control.outputs(files.streams(), diagnostics);
-    run_cases(title_reader, inputs, out, physics, exports, control);
+    Outputs out = control.outputs({&files.regall1, &files.outputf, &files.regall3, &files.regall2}, diagnostics);
+    std::optional<accuracy::AccuracyCheck> check;
+    if (options.check_accuracy)
+      check.emplace(physics.integrator, options.adaptive, options.accuracy, files.accuracy, diagnostics);
+    run_cases(title_reader, inputs, out, check ? RegionPhysics{*check, physics.potential} : physics, exports, control,
+              check ? &*check : nullptr);
     // A full disk must not pass for a complete run.
     if (const auto failed = files.finish()) {
       diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";

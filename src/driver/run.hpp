@@ -16,12 +16,15 @@ struct RegionPhysics {
 };
 
 // Runs the six input files of options.folder, writing the four output files there (from
-// their beginning) and the console lines to console. Returns 0 at the normal end; 2 after
-// a fatal input error or an output file that cannot be opened, with the message on
+// their beginning) and the console lines to console, with the integrator options.integrator
+// names (the adaptive one is named on the first console line). Returns 0 at the normal end;
+// 2 after a fatal input error or an output file that cannot be opened, with the message on
 // diagnostics and every record written before it kept.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics);
 
-// The same with the region physics given by the caller.
+// The same with the region physics given by the caller. With options.check_accuracy every
+// region is also integrated adaptively and compared: accuracy.csv is written with the other
+// files and the report goes to diagnostics.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics, const RegionPhysics& physics);
 
 }  // namespace radecp::driver

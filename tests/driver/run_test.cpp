@@ -59,7 +59,16 @@ class RunFolder : public ::testing::Test {
     fs::remove(folder / name);
     write(name, text);
   }
-  int run_here(bool export_results = true) { return run({folder, export_results}, console, diagnostics); }
+  int run_here() { return run({folder}, console, diagnostics); }
+  int run_here(RunOptions options) {
+    options.folder = folder;
+    return run(options, console, diagnostics);
+  }
+  RunOptions checking_accuracy() const {
+    RunOptions options;
+    options.check_accuracy = true;
+    return options;
+  }
   // With regions that pass their inlet through, for tests of the run around them.
   int run_passing_through() {
     testing::FakeIntegrator fake;
@@ -143,7 +152,9 @@ TEST_F(RunFolder, ASpeciesListWithoutPeroxideStopsTheRunAfterTheCaseEcho) {
 TEST_F(RunFolder, TheExportFilesAreWrittenBesideTheRecordsUnlessLeftOut) {
   copy_tiny_deck();
   for (const bool export_results : {false, true}) {
-    ASSERT_EQ(run_here(export_results), 0) << diagnostics.str();
+    RunOptions options;
+    options.export_results = export_results;
+    ASSERT_EQ(run_here(options), 0) << diagnostics.str();
     for (const char* name : export_names) EXPECT_EQ(fs::exists(folder / name), export_results) << name;
   }
   EXPECT_FALSE(fs::exists(folder / "summary.json.part"));
@@ -205,6 +216,57 @@ TEST(CommandLine, NoExportLeavesTheExportFilesOut) {
   ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed_no_export));
   EXPECT_TRUE(std::get<RunOptions>(parsed_plain).export_results);
   EXPECT_FALSE(std::get<RunOptions>(parsed_no_export).export_results);
+}
+
+TEST_F(RunFolder, TheAdaptiveIntegratorIsNamedOnceAtTheStartOfTheConsole) {
+  copy_tiny_deck();
+  RunOptions options;
+  options.integrator = IntegratorKind::adaptive;
+  options.adaptive.tolerances.rtol = 1e-9;
+  ASSERT_EQ(run_here(options), 0) << diagnostics.str();
+  const std::vector<std::string> lines = lines_of(console.str());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), " Integrator: adaptive (CVODE BDF), rtol 1e-09, atol 1e-20 mol/L");
+  const auto naming = [](const std::string& line) { return line.find("Integrator") != std::string::npos; };
+  EXPECT_EQ(std::ranges::count_if(lines, naming), 1);
+  EXPECT_EQ(lines_of(read(" OUTPUTF.DAT")).front(), tiny_summary);
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+TEST_F(RunFolder, AnAccuracyCheckKeepsTheFixedStepRecordsAndAddsTheTable) {
+  copy_tiny_deck();
+  ASSERT_EQ(run_here(), 0);
+  std::vector<std::string> fixed_step;
+  for (const char* name : output_names) fixed_step.push_back(read(name));
+  const std::string fixed_console = console.str();
+  console.str("");
+
+  ASSERT_EQ(run_here(checking_accuracy()), 0) << diagnostics.str();
+  for (std::size_t i = 0; i < output_names.size(); ++i)
+    EXPECT_EQ(read(output_names[i]), fixed_step[i]) << output_names[i];
+  EXPECT_EQ(console.str(), fixed_console);
+  // 2 passages of 2 regions, 10 species and the four gas entries each.
+  const std::vector<std::string> table = lines_of(read("accuracy.csv"));
+  ASSERT_EQ(table.size(), 1u + 2 * 2 * 14);
+  EXPECT_EQ(table[0], "case,passage,region,species,fixed_step,adaptive,relative_deviation");
+  EXPECT_EQ(table[1].rfind("1,1,1,H+,", 0), 0u) << table[1];
+  EXPECT_EQ(diagnostics.str().rfind("radecp: case 1: accuracy check: largest relative deviation of the fixed-step "
+                                    "scheme ", 0), 0u) << diagnostics.str();
+}
+
+TEST_F(RunFolder, AnAccuracyTableThatCannotBeWrittenIsReportedLikeTheRecords) {
+  copy_tiny_deck();
+  fs::create_directory(folder / "accuracy.csv");
+  EXPECT_EQ(run_here(checking_accuracy()), 2);
+  EXPECT_NE(diagnostics.str().find("cannot open the output file \""), std::string::npos) << diagnostics.str();
+  EXPECT_NE(diagnostics.str().find("accuracy.csv"), std::string::npos) << diagnostics.str();
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  fs::remove(folder / "accuracy.csv");
+  fs::create_symlink("/dev/full", folder / "accuracy.csv");
+  diagnostics.str("");
+  EXPECT_EQ(run_here(checking_accuracy()), 2);
+  EXPECT_NE(diagnostics.str().find("could not write all records to \"accuracy.csv\""), std::string::npos)
+      << diagnostics.str();
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "adaptive/integrator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "adaptive/solver.hpp"
+#include "chemistry/balance.hpp"
+
+namespace radecp::adaptive {
+
+namespace {
+
+constexpr long trace_interval = 10;  // steps between two trace points
+
+// The region state (species, H2g, O2g, Rn-H2, Rn-O2) from the solution y.
+void write_state(const RegionOde& ode, std::span<const double> y, std::span<double> state) {
+  const auto n = static_cast<std::size_t>(ode.size() - 2);
+  ode.region_state(y, state.first(n + 2));
+  state[n + 2] = y[n];
+  state[n + 3] = y[n + 1];
+}
+
+std::string too_many_steps(double time, long steps, double end_time) {
+  char text[160];
+  std::snprintf(text, sizeof text, "at t = %.6g s, %ld steps taken before reaching the residence time of %.6g s", time,
+                steps, end_time);
+  return text;
+}
+
+}  // namespace
+
+AdaptiveIntegrator::AdaptiveIntegrator(Options options) : options_(std::move(options)) {}
+AdaptiveIntegrator::~AdaptiveIntegrator() = default;
+
+void AdaptiveIntegrator::start_case(const model::Case& case_data, const chemistry::Mechanism&) {
+  const auto n = static_cast<std::size_t>(case_data.species_count);
+  ode_ = std::make_unique<RegionOde>(case_data.species_count);
+  solver_ = std::make_unique<Solver>(*ode_);
+  species_atol_.assign(n, options_.tolerances.atol);
+  for (const SpeciesTolerance& own : options_.tolerances.species_atol) {
+    const int i = model::last_index_of(case_data.species_names, own.species);
+    if (i >= 0) species_atol_[static_cast<std::size_t>(i)] = own.atol;
+  }
+  y0_.assign(n + 2, 0.0);
+  atol_.assign(n + 2, 0.0);
+}
+
+void AdaptiveIntegrator::region_tolerances(const chemistry::GasRel& gas) {
+  const auto n = species_atol_.size();
+  std::ranges::copy(species_atol_, atol_.begin());
+  // The amounts are the gas concentrations times both divisors; their tolerance scales alike.
+  double amount_atol = options_.tolerances.atol * gas.gas_divisor_1 * gas.gas_divisor_2;
+  if (!(amount_atol > 0.0) || !std::isfinite(amount_atol)) amount_atol = options_.tolerances.atol;
+  atol_[n] = amount_atol;
+  atol_[n + 1] = amount_atol;
+}
+
+chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionProblem& problem, std::span<double> end) {
+  const auto n = species_atol_.size();
+  const std::span<double> state = end.first(n + model::extra_state_names.size());
+  std::ranges::copy(problem.start, end.begin());
+  const double end_time = problem.region.residence_time;
+  ode_->set_region(problem.chem, problem.gas);
+
+  chemistry::RegionOutcome outcome;
+  Statistics statistics;
+  // The column titles of the trace, where the fixed-step scheme writes them too.
+  if (problem.region.region_index == 1 && problem.passage.last_passage()) problem.trace.trace_header(problem.case_data);
+  model::TracePoint point{problem.circuit_time, 0.0, problem.region.region_index, 0, 0};
+  const auto trace = [&] {
+    point.trace_time = problem.circuit_time + point.region_time;
+    problem.trace.step_point(point, state, chemistry::balance(problem.case_data, state, problem.region.density_ratio));
+  };
+
+  if (end_time > 0.0) {
+    std::copy_n(problem.start.begin(), n, y0_.begin());
+    y0_[n] = problem.gas.h2_gas_amount;
+    y0_[n + 1] = problem.gas.o2_gas_amount;
+    region_tolerances(problem.gas);
+    solver_->restart(y0_, end_time, options_.tolerances.rtol, atol_);
+    long steps = 0;
+    for (;;) {
+      const Solver::Status status = solver_->step();
+      if (status == Solver::Status::failed) {
+        outcome.failed = true;
+        outcome.message = solver_->message();
+        break;
+      }
+      ++steps;
+      if (steps % trace_interval == 0) {
+        write_state(*ode_, solver_->state(), state);
+        point.region_time = solver_->time();
+        point.step = static_cast<int>(steps);
+        point.newton_count = static_cast<int>(solver_->statistics().nonlinear_iterations);
+        trace();
+      }
+      if (status == Solver::Status::reached_end) break;
+      if (steps >= options_.max_steps) {
+        outcome.failed = true;
+        outcome.message = too_many_steps(solver_->time(), steps, end_time);
+        break;
+      }
+    }
+    statistics = solver_->statistics();
+    if (outcome.failed)
+      std::ranges::fill(state, std::numeric_limits<double>::quiet_NaN());
+    else
+      write_state(*ode_, solver_->state(), state);
+    point.region_time = solver_->time();
+    point.step = static_cast<int>(statistics.steps);
+    point.newton_count = static_cast<int>(statistics.nonlinear_iterations);
+  }
+
+  const model::BalanceRatios ratios = chemistry::balance(problem.case_data, state, problem.region.density_ratio);
+  if (problem.passage.last_passage()) trace();
+  outcome.summary = model::DataSt{point.region_time,  ratios.ho_ratio, ratios.charge_ratio,
+                                  point.region_index, point.step,      point.newton_count};
+  outcome.counts = counts(statistics);
+  return outcome;
+}
+
+}  // namespace radecp::adaptive
