@@ -1,66 +1,91 @@
 #include "driver/run.hpp"
 
-#include <array>
-#include <fstream>
-#include <optional>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <new>
 #include <string>
 
+#include "driver/output_files.hpp"
 #include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
+#include "driver/run_guard.hpp"
 #include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
 #include "input/title.hpp"
 #include "integrator/vorn.hpp"
 #include "records/freeform.hpp"
+#include "records/message.hpp"
 
 namespace radecp::driver {
 
 namespace {
 
-struct OutputFiles {
-  std::ofstream regall1, outputf, regall3, regall2;
-  std::array<const char*, 4> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
-
-  std::array<std::ofstream*, 4> streams() { return {&regall1, &outputf, &regall3, &regall2}; }
-
-  void flush() {
-    for (std::ofstream* file : streams()) file->flush();
-  }
-
-  // Flushes the files; returns the name of one whose records could not all be written.
-  std::optional<std::string> finish() {
-    flush();
-    const auto all = streams();
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (!*all[i]) return names[i];
-    return std::nullopt;
-  }
+// The six input files, held in memory.
+struct InputDeck {
+  records::FreeFormReader title;
+  input::InputFiles cases;
 };
 
-// Opens the four output files from their beginning; returns the name of one that
-// cannot be opened.
-std::optional<std::string> open_outputs(const std::filesystem::path& folder, OutputFiles& files) {
-  // Two of the names begin with a blank that is part of the name on disk.
-  const auto streams = files.streams();
-  for (std::size_t i = 0; i < streams.size(); ++i) {
-    const std::filesystem::path path = folder / files.names[i];
-    streams[i]->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!*streams[i]) return path.string();
-  }
-  return std::nullopt;
+// The folder must exist and be searchable before anything in it is looked at.
+void check_folder(const std::filesystem::path& folder) {
+  if (::access(folder.c_str(), X_OK) == 0) return;
+  const int error = errno;
+  const std::string why = error == ENOENT    ? "it does not exist"
+                          : error == EACCES  ? "permission denied"
+                          : error == ENOTDIR ? "it is not a folder"
+                                             : records::cause_of(error);
+  throw records::InputError("cannot use the folder \"" + folder.string() + "\": " + why);
 }
 
-void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
+// Loads the six inputs; a file that does not exist, cannot be read, is not a regular file or
+// is above the size limit stops the run here, before any output file is touched.
+InputDeck load_inputs(const RunOptions& options) {
+  return {records::FreeFormReader::open(options.folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", options.max_input_size),
+          input::InputFiles::open(options.folder, options.max_input_size)};
+}
+
+// At the end of every region: every record so far goes to disk, a write failure stops the
+// run at once, and so does an interruption.
+void end_region(OutputFiles& files, std::ostream& console, const model::PassageInfo& passage, int region) {
+  files.check();
+  console.flush();
+  if (const int signal = interruption_signal()) throw Interrupted{signal, passage.case_index, passage.iteration, region};
+}
+
+void run_cases(InputDeck& deck, OutputFiles& files, Outputs& out, const RunOptions& options,
                const RegionPhysics& physics) {
-  const input::TitleFile title = input::read_title(title_reader, out);
+  const input::TitleFile title = input::read_title(deck.title, out);
   RecordSink records(out, title.title);
-  const CircuitServices services{physics.integrator, physics.potential, records, records, out.diagnostics};
+  RegionEnds results(records, [&](const model::PassageInfo& passage, int region) {
+    end_region(files, out.console, passage, region);
+  });
+  const CircuitServices services{physics.integrator, physics.potential, results, records, out.diagnostics};
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
-    const model::Case data = input::read_case(inputs, values, out);
+    const model::Case data = input::read_case(deck.cases, values, out, options.max_work_memory);
+    files.check();  // the echo of the case is written
     run_case(data, ++case_number, title.iteration_limit, state, services);
   }
+}
+
+// A stop: every record written so far is flushed and kept; a write failure is reported
+// before the reason of the stop, which may be its consequence.
+int stop(OutputFiles& files, std::ostream& console, std::ostream& diagnostics, const std::string& why, int status) {
+  console.flush();
+  if (const auto failure = files.flush()) diagnostics << "radecp: " << *failure << '\n';
+  diagnostics << "radecp: " << why << '\n';
+  return status;
+}
+
+std::string interrupted_message(const Interrupted& at) {
+  const char* name = at.signal == SIGINT ? "SIGINT" : at.signal == SIGTERM ? "SIGTERM" : "a signal";
+  return std::string("interrupted by ") + name + " after case " + std::to_string(at.case_number) + ", passage " +
+         std::to_string(at.passage) + ", region " + std::to_string(at.region) +
+         "; the output files hold every record up to there";
 }
 
 }  // namespace
@@ -70,29 +95,33 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
   return run(options, console, diagnostics, {fixed, ecp::ecpcal});
 }
 
+// The steps of a run, in this order: the folder, the inputs (all six read into memory), the
+// outputs (each can be opened for writing; none is touched), then the outputs are opened
+// from their beginning and the cases run.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics, const RegionPhysics& physics) {
-  const std::filesystem::path& folder = options.folder;
-  OutputFiles files;
+  OutputFiles files(options.folder);
   try {
-    records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
-    input::InputFiles inputs = input::InputFiles::open(folder);
-    if (const auto failed = open_outputs(folder, files)) {
-      diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
-      return 2;
-    }
+    check_folder(options.folder);
+    InputDeck deck = load_inputs(options);
+    check_writable(files.paths());
+    files.open();
     Outputs out{files.regall1, files.outputf, files.regall3, files.regall2, console, diagnostics};
-    run_cases(title_reader, inputs, out, physics);
-    // A full disk must not pass for a complete run.
-    if (const auto failed = files.finish()) {
-      diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
-      return 2;
-    }
+    run_cases(deck, files, out, options, physics);
+    files.check();
     return 0;
   } catch (const records::InputError& error) {
-    files.flush();
+    return stop(files, console, diagnostics, error.what(), 2);
+  } catch (const OutputError& error) {
     console.flush();
+    files.flush();
     diagnostics << "radecp: " << error.what() << '\n';
     return 2;
+  } catch (const Interrupted& at) {
+    return stop(files, console, diagnostics, interrupted_message(at), 128 + at.signal);
+  } catch (const std::bad_alloc&) {
+    return stop(files, console, diagnostics, "out of memory; the output files hold every record written before", 2);
+  } catch (const std::exception& error) {
+    return stop(files, console, diagnostics, error.what(), 2);
   }
 }
 

@@ -17,8 +17,10 @@ struct RegionPhysics {
 
 // Runs the six input files of options.folder, writing the four output files there (from
 // their beginning) and the console lines to console. Returns 0 at the normal end; 2 after
-// a fatal input error or an output file that cannot be opened, with the message on
-// diagnostics and every record written before it kept.
+// a fatal input error, an output file that cannot be opened or written, or a lack of
+// memory; 128 + the signal number after an interruption (catch_interruptions). The message
+// goes to diagnostics, and every record written before it is kept. An input that cannot be
+// read, or an output that cannot be opened, stops the run before any output is touched.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics);
 
 // The same with the region physics given by the caller.

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 #include <string>
 
 namespace radecp::records {
@@ -162,6 +161,13 @@ TEST(FreeFormErrors, MessagesNameFileLineAndValue) {
       {"1 2\n", "F.txt: end of file after line 1 (the last line) while reading value 3 of 4"},
       {"1 'open\n", "F.txt: end of file after line 1 (the last line) while reading value 2 of 4"},
       {"", "F.txt: end of file: the file is empty while reading value 1 of 4"},
+      // Bad values are quoted short, with control and non-ASCII bytes escaped.
+      {"2\r5", "F.txt, line 1: value 1 of the read is not a valid integer: '2\\r5'"},
+      {"1 \xEF\xBB\xBF" "2\t", "F.txt, line 1: value 2 of the read is not a valid real number: '\\xef\\xbb\\xbf2'"},
+      {"1 2 0\x7f", "F.txt, line 1: value 3 of the read is not a valid real number: '0\\x7f'"},
+      {"1 1234567890123456789012345678901234567890x",
+       "F.txt, line 1: value 2 of the read is not a valid real number: '1234567890123456789012345678901234567890…' (41 "
+       "characters)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -192,19 +198,31 @@ TEST(FreeFormErrors, FailNamesTheLineOfTheLatestRead) {
   EXPECT_EQ(error_of([&] { r.fail("no regions"); }), "RT-INPUT.txt, line 3: no regions");
 }
 
-TEST(FreeFormFiles, OpenReadsTheFileOrReportsItMissing) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "radecp_records_freeform";
-  std::filesystem::create_directories(dir);
-  const auto path = dir / "TITLE-INPUT.txt";
-  std::ofstream(path, std::ios::binary) << "4 5\r\n";
-  auto present = FreeFormReader::open(path, "TITLE-INPUT.txt");
-  int a = 0, b = 0;
-  present.read({&a, &b});
-  EXPECT_EQ(a + b, 9);
+TEST(FreeFormFiles, AByteOrderMarkAtTheStartIsSkipped) {
+  auto r = reader_of("\xEF\xBB\xBFTINY 2 /\n3\n");
+  std::array<Name, 3> title;
+  r.read({&title[0], &title[1], &title[2]});
+  EXPECT_EQ(text_of(title[0]), "TINY ");
+  int k = 0;
+  r.read({&k});
+  EXPECT_EQ(k, 3);
+}
 
-  auto missing = FreeFormReader::open(dir / "absent.txt", "NodeConnect-k2.txt");
-  EXPECT_EQ(error_of([&] { missing.read({&a}); }), "NodeConnect-k2.txt: the file does not exist");
-  std::filesystem::remove_all(dir);
+TEST(FreeFormReadEach, AsksForEachVariableAsItsValueArrives) {
+  auto r = reader_of("3 2*\n/\n");
+  std::vector<int> table;
+  const auto grow = [&](std::size_t k) -> Target {
+    EXPECT_EQ(k, table.size());
+    return &table.emplace_back(-1);
+  };
+  EXPECT_EQ(r.read_each(5, grow), 3u);  // a value and two null values, then the slash of the next line
+  EXPECT_EQ(table, (std::vector<int>{3, -1, -1}));
+  // A count beyond the values present ends at the end of the file, with only those values taken.
+  auto short_file = reader_of("7 8\n", "ECP-INPUT.txt");
+  table.clear();
+  EXPECT_EQ(error_of([&] { short_file.read_each(2147483647, grow); }),
+            "ECP-INPUT.txt: end of file after line 1 (the last line) while reading value 3 of 2147483647");
+  EXPECT_EQ(table, (std::vector<int>{7, 8}));
 }
 
 }  // namespace
