@@ -157,6 +157,7 @@ TEST_P(HostileDeck, EndsWithItsStatusMessagesAndFiles) {
   ASSERT_NO_FATAL_FAILURE(recipe.prepare(scratch.deck));
 
   const Finished run = Program(scratch, recipe.options).wait();
+  fs::permissions(scratch.deck, fs::perms::owner_all, fs::perm_options::add);  // to look at the files
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.status, recipe.status);
   EXPECT_LT(run.max_rss_kb, recipe.max_rss_mb * 1024);
