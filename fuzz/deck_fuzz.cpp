@@ -27,13 +27,13 @@ constexpr std::uintmax_t work_memory_limit = std::uintmax_t{64} << 20;
 constexpr std::size_t longest_message = 400;
 
 std::array<std::string, 6> split_deck(std::string_view bytes) {
-  std::array<std::string, 6> parts;
-  for (std::size_t k = 0; k < parts.size() && !bytes.empty(); ++k) {
-    const std::size_t end = k + 1 < parts.size() ? bytes.find(separator) : std::string_view::npos;
-    parts[k] = bytes.substr(0, end);
+  std::array<std::string, 6> texts;
+  for (std::size_t k = 0; k < texts.size() && !bytes.empty(); ++k) {
+    const std::size_t end = k + 1 < texts.size() ? bytes.find(separator) : std::string_view::npos;
+    texts[k] = bytes.substr(0, end);
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
   }
-  return parts;
+  return texts;
 }
 
 // Printable ASCII, except the ellipsis of a shortened value.
@@ -59,14 +59,14 @@ bool names_a_file(std::string_view message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto parts = split_deck(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto texts = split_deck(std::string_view(reinterpret_cast<const char*>(data), size));
   std::ostream null(nullptr);
   radecp::Outputs out{null, null, null, null, null, null};
   try {
-    FreeFormReader title(file_names[0], parts[0]);
-    radecp::input::InputFiles files{FreeFormReader(file_names[1], parts[1]), FreeFormReader(file_names[2], parts[2]),
-                                    FreeFormReader(file_names[3], parts[3]), FreeFormReader(file_names[4], parts[4]),
-                                    FreeFormReader(file_names[5], parts[5])};
+    FreeFormReader title(file_names[0], texts[0]);
+    radecp::input::InputFiles files{FreeFormReader(file_names[1], texts[1]), FreeFormReader(file_names[2], texts[2]),
+                                    FreeFormReader(file_names[3], texts[3]), FreeFormReader(file_names[4], texts[4]),
+                                    FreeFormReader(file_names[5], texts[5])};
     const radecp::input::TitleFile deck = radecp::input::read_title(title, out);
     for (std::size_t k = 0; k < deck.cases.size() && k < max_cases; ++k)
       radecp::input::read_case(files, deck.cases[k], out, work_memory_limit);
