@@ -30,7 +30,7 @@ struct Recipe {
   std::vector<std::string> messages;  // one line of standard error each, in order, as parts of the lines
   Left left;
   const char* last = "";
-  long max_rss_mb = 200;      // the peak memory the run may take
+  long max_rss_mb = 200;      // the peak memory the run may take (sanitizer builds included)
   bool needs_non_root = false;  // permissions do not stop root
 };
 
@@ -121,7 +121,7 @@ const Recipe recipes[] = {
        replace(d / "ECP-INPUT.txt", "\n7\nH2 O2 H2O2 H+ OH- H2O Fe\n", "\n2147483647\n2147483647*Fe\n");
      }, {}, 2,
      {"radecp: ECP-INPUT.txt, line 2: 2147483647 ECP species: more than the 16777216 that the work-memory limit leaves room for"},
-     Left::echo, " ECP-INPUT"},
+     Left::echo, " ECP-INPUT", 400},  // the table grows to 16777216 names (80 MB) before it stops
     {"many_species", many_species, {}, 2,
      {"radecp: REACTIONk-A.txt: 10009 species in 2 regions need about 3.0 GB of work memory, above the work-memory "
       "limit of 2 GB (the option --max-work-memory raises the limit)"},
