@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the text record forms with clang++ (address and
-# undefined-behaviour sanitizers) and runs each for a bounded time, starting from the
-# seed corpus in fuzz/corpus/<target>/. Fails on a crash, a leak, a timeout of one
+# Builds the libFuzzer targets of the text record forms and of the case reader (whole
+# decks) with clang++ (address and undefined-behaviour sanitizers) and runs each for a
+# bounded time, starting from the seed corpus in fuzz/corpus/<target>/. Fails on a crash, a leak, a timeout of one
 # input (10 s) or running out of memory; the input that did it is kept in
 # build-fuzz/artifacts/.
-# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build-fuzz
-targets=(freeform_fuzz layout_fuzz)
+targets=(freeform_fuzz layout_fuzz deck_fuzz)
+if [ $# -gt 1 ]; then targets=("${@:2}"); fi
 
 scripts/setup.sh
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -26,22 +26,24 @@ std::pair<std::size_t, int> place(const Finding& f) {
 
 }  // namespace
 
-Deck read_deck(const std::filesystem::path& folder) {
+Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits) {
   using records::FreeFormReader;
-  Deck deck{
-      FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt"), input::InputFiles::open(folder), {}, {}};
+  Deck deck{FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", limits.input_size),
+            input::InputFiles::open(folder, limits.input_size),
+            {},
+            {}};
   records::NullStream null;
   Outputs out{null, null, null, null, null, null};
   deck.title = input::read_title(deck.title_file, out);
   const model::CaseValues values = deck.title.cases.empty() ? model::CaseValues{} : deck.title.cases.front();
-  deck.data = input::read_case(deck.files, values, out);
+  deck.data = input::read_case(deck.files, values, out, limits.work_memory);
   return deck;
 }
 
-Findings check_deck(const std::filesystem::path& folder) {
+Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits) {
   Findings findings;
   try {
-    const Deck deck = read_deck(folder);
+    const Deck deck = read_deck(folder, limits);
     for (auto* rule : {check_title, check_regions, check_circuit, check_reactions, check_gvalues, check_ecp,
                        check_names, check_leftovers})
       rule(deck, findings);

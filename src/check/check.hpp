@@ -2,9 +2,13 @@
 // The deck check: the six input files read as a run reads them, and what looks wrong in
 // them, found without running the chemistry.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "input/case_size.hpp"
+#include "records/input_file.hpp"
 
 namespace radecp::check {
 
@@ -23,9 +27,15 @@ struct Finding {
 
 using Findings = std::vector<Finding>;
 
+// The limits a run reads its deck with.
+struct ReadLimits {
+  std::uintmax_t input_size = records::default_input_size_limit;  // bytes of one input file
+  std::uintmax_t work_memory = input::default_work_memory_limit;  // bytes of the work buffers of a case
+};
+
 // Reads the six input files of folder as a run reads them, echoes discarded, and checks
 // them. An error of the reading ends the check with that error.
-Findings check_deck(const std::filesystem::path& folder);
+Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits = {});
 
 // 2 with an error, 1 with warnings only, 0 otherwise.
 int status(const Findings& findings);

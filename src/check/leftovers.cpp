@@ -39,7 +39,7 @@ void check_file(const FileReading& reading, Findings& findings) {
     const std::string_view rest = trimmed(statements[k].rest);
     if (rest.empty()) continue;
     const std::string_view first = rest.substr(0, rest.find_first_of(" \t,/"));
-    const std::string read = std::to_string(statements[k].texts.size());
+    const std::string read = std::to_string(statements[k].values);
     std::string left = "'";
     left.append(rest).append("' is left over after the ").append(read);
     if (reading.names_statement == k) {

@@ -15,12 +15,11 @@ class NameCheck {
  public:
   NameCheck(const records::FreeFormReader& file, Findings& findings) : file_(file), findings_(findings) {}
 
-  // The values first .. last - 1 of statement index are names.
-  void names(std::size_t index, std::size_t first, std::size_t last) {
+  // The names of statement index that the reader found unusual.
+  void names(std::size_t index) {
     const auto& statements = file_.statements();
     if (index >= statements.size()) return;
-    const auto& texts = statements[index].texts;
-    for (std::size_t v = first; v < last && v < texts.size(); ++v) name(texts[v], statements[index].first_line);
+    for (const std::string& text : statements[index].unusual_names) name(text, statements[index].first_line);
   }
 
  private:
@@ -45,12 +44,12 @@ class NameCheck {
 void check_names(const Deck& deck, Findings& findings) {
   const model::CaseFiles& files = deck.data.files;
   NameCheck reactions(deck.files.reactions, findings);
-  for (std::size_t k = 0; k < files.reactions.size(); ++k) reactions.names(k + 1, 0, 6);
+  for (std::size_t k = 0; k < files.reactions.size(); ++k) reactions.names(k + 1);
   NameCheck gvalues(deck.files.gvalues, findings);
-  for (std::size_t k = 0; k < files.gvalues.size(); ++k) gvalues.names(k + 1, 0, 1);
+  for (std::size_t k = 0; k < files.gvalues.size(); ++k) gvalues.names(k + 1);
   NameCheck ecp(deck.files.ecp, findings);
-  ecp.names(ecp_names_statement, 0, files.ecp.IECPE.size());
-  ecp.names(ecp_first_reaction_statement + files.ecp.reactions.size(), 3, 4);  // AAH0
+  ecp.names(ecp_names_statement);
+  ecp.names(ecp_first_reaction_statement + files.ecp.reactions.size());  // the statement with AAH0
 }
 
 }  // namespace radecp::check

@@ -45,6 +45,7 @@ struct RegionOutcome {
   IntegratorCounts counts;
   bool failed = false;    // the integrator gave up; the end state is NaN
   std::string message;    // why, when failed
+  bool step_limit = false;  // the integrator stopped at its step limit, short of the residence time
 };
 
 // An outlet state that has diverged: a non-finite entry, or a liquid concentration below

@@ -16,10 +16,12 @@ std::size_t count(const check::Findings& findings, check::Severity severity) {
       std::ranges::count_if(findings, [&](const check::Finding& f) { return f.severity == severity; }));
 }
 
+check::ReadLimits limits(const RunOptions& options) { return {options.max_input_size, options.max_work_memory}; }
+
 }  // namespace
 
 int check_command(const RunOptions& options, std::ostream& out) {
-  check::Findings findings = check::check_deck(options.folder);
+  check::Findings findings = check::check_deck(options.folder, limits(options));
   std::ranges::stable_sort(findings, {}, &check::Finding::severity);
   for (const check::Finding& f : findings) out << check::format(f) << '\n';
   out << "radecp: check of " << options.folder.string() << ": "
@@ -31,7 +33,7 @@ int check_command(const RunOptions& options, std::ostream& out) {
 }
 
 std::optional<int> check_before_run(const RunOptions& options, std::ostream& diagnostics) {
-  const check::Findings findings = check::check_deck(options.folder);
+  const check::Findings findings = check::check_deck(options.folder, limits(options));
   if (check::status(findings) != 1) return std::nullopt;
   for (const check::Finding& f : findings)
     if (f.severity == check::Severity::warning) diagnostics << check::format(f) << '\n';

@@ -1,9 +1,12 @@
 #include "driver/circuit.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace radecp::driver {
@@ -12,6 +15,19 @@ namespace {
 
 constexpr double tolerance = 0.001f;  // single-precision literal: 0.0010000000474974513
 constexpr double clip_floor = 1e-40;
+
+// The region warnings. Each kind is written in full the first warnings_in_full times in a
+// case; the rest are counted and summed up in one line at the end of the case, so that a
+// case that diverges in every passage does not flood standard error.
+enum Warning { integration_failed, integration_diverged, step_limit, no_crossing, warning_kinds };
+constexpr long warnings_in_full = 3;
+constexpr std::array<const char*, warning_kinds> warning_summaries{
+    "the integration failed", "the integration diverged", "the integration stopped at its step limit",
+    "the total current did not change sign"};
+
+struct WarningLog {
+  std::array<long, warning_kinds> counts{};
+};
 
 // What the passages of one case work on besides the run tables.
 struct CaseWork {
@@ -30,15 +46,37 @@ struct CaseWork {
   std::vector<double> start;  // start state of the region being calculated
   std::vector<double> conc;   // its outlet state
   double circuit_time = 0;
+  WarningLog warnings;
 };
 
 Triple closure_values(std::span<const double> inlet, const SpeciesIndex& species) {
   return {inlet[species.h2o2], inlet[species.o2], inlet[species.h2]};
 }
 
-void report(std::ostream& diagnostics, const model::PassageInfo& passage, int region_number, std::string_view what) {
-  diagnostics << "radecp: case " << passage.case_index << ", iteration " << passage.iteration << ", region "
-              << region_number << ": " << what << '\n';
+// The one place that writes region warnings.
+void report(const CircuitServices& services, WarningLog& log, Warning kind, const model::PassageInfo& passage,
+            int region_number, std::string_view what) {
+  if (++log.counts[kind] > warnings_in_full) return;
+  services.diagnostics << "radecp: case " << passage.case_index << ", iteration " << passage.iteration << ", region "
+                       << region_number << ": " << what << '\n';
+}
+
+void report_repeats(const CircuitServices& services, const WarningLog& log, int case_number) {
+  for (std::size_t kind = 0; kind < warning_kinds; ++kind) {
+    if (log.counts[kind] <= warnings_in_full) continue;
+    services.diagnostics << "radecp: case " << case_number << ": " << warning_summaries[kind] << " "
+                         << log.counts[kind] - warnings_in_full << " more times (" << log.counts[kind]
+                         << " in all; only the first " << warnings_in_full << " are shown)\n";
+  }
+}
+
+std::string short_of_residence_time(double reached, double residence_time) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "the integration stopped at its step limit at %.6E s, before the residence time of %.6E s "
+                "(the records show the time reached)",
+                reached, residence_time);
+  return text;
 }
 
 // Integrates region r from the inlet in work.inlet into work.conc.
@@ -58,9 +96,16 @@ model::DataSt integrate_region(const CircuitCase& circuit, int r, const model::P
                                          work.start, work.circuit_time, services.trace};
   const chemistry::RegionOutcome outcome = services.integrator.integrate(problem, work.conc);
   work.circuit_time += outcome.summary.region_time;
-  if (outcome.failed) report(services.diagnostics, passage, r + 1, "the integration failed: " + outcome.message);
-  if (diverged(work.conc, data.species_count))
-    report(services.diagnostics, passage, r + 1, "the integration diverged (non-finite or negative concentrations)");
+  if (outcome.failed)
+    report(services, work.warnings, integration_failed, passage, r + 1, "the integration failed: " + outcome.message);
+  if (outcome.step_limit) {
+    report(services, work.warnings, step_limit, passage, r + 1,
+           short_of_residence_time(outcome.summary.region_time, setup.residence_time));
+  }
+  if (diverged(work.conc, data.species_count)) {
+    report(services, work.warnings, integration_diverged, passage, r + 1,
+           "the integration diverged (non-finite or negative concentrations)");
+  }
   return outcome.summary;
 }
 
@@ -77,7 +122,7 @@ void calculate_region(const CircuitCase& circuit, int r, const model::PassageInf
   const model::Potential potential = services.potential(data, r, work.conc, tables.ecp_conc);
   results.region_potential(passage, datast, potential);
   if (!potential.currents.has_crossing()) {
-    report(services.diagnostics, passage, datast.region_index,
+    report(services, work.warnings, no_crossing, passage, datast.region_index,
            "the total current does not change sign on the potential grid; corrosion potential set to NaN");
   }
   results.region_result(passage, datast, work.conc, potential.ecp);
@@ -126,6 +171,7 @@ void run_circuit(const CircuitCase& circuit, CircuitTables tables, const Circuit
   model::PassageInfo passage;
   const model::CaseEnd end = run_passages(circuit, tables, services, work, passage);
   services.results.case_end(passage, end);
+  report_repeats(services, work.warnings, circuit.case_number);
 }
 
 model::RegionSetup region_setup(const model::Case& data, int r) {

@@ -37,7 +37,7 @@ struct CircuitServices {
   PotentialModel potential;
   model::ResultSink& results;
   model::TraceSink& trace;
-  std::ostream& diagnostics;  // warnings: a diverged or failed integration, no mixed potential
+  std::ostream& diagnostics;  // warnings: a diverged or failed integration, the step limit, no mixed potential
 };
 
 // One case as the circuit sees it.

@@ -101,6 +101,13 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
       ->check(positive_number)
       ->capture_default_str()
       ->needs(check_accuracy);
+  // Sizes in bytes or with a unit: 64MB, 2GB (units of 1024).
+  app.add_option("--max-input-size", options.max_input_size,
+                 "Refuse input files larger than this (default 64MB)")
+      ->transform(CLI::AsSizeValue(false));
+  app.add_option("--max-work-memory", options.max_work_memory,
+                 "Stop a case whose work buffers would need more memory than this (default 2GB)")
+      ->transform(CLI::AsSizeValue(false));
   try {
     app.parse(argc, argv);
     options.integrator = integrators.at(integrator);

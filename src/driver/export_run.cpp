@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "driver/output_files.hpp"
 #include "export/digest.hpp"
 
 namespace radecp::driver {
@@ -28,13 +29,26 @@ exports::RunInfo run_info(const RunOptions& options) {
 
 }  // namespace
 
-exports::IntegratorInfo integrator_info(const RunOptions&) { return {"fixed", std::nullopt, std::nullopt}; }
+exports::IntegratorInfo integrator_info(const RunOptions& options) {
+  const adaptive::Tolerances& tolerances = options.adaptive.tolerances;
+  if (options.integrator == IntegratorKind::adaptive) return {"adaptive", tolerances.rtol, tolerances.atol};
+  // The accuracy check integrates adaptively beside the fixed-step run that gives the results.
+  if (options.check_accuracy) return {"fixed (accuracy check)", tolerances.rtol, tolerances.atol};
+  return {"fixed", std::nullopt, std::nullopt};
+}
 
-std::optional<std::string> ExportRun::open() {
-  if (!options_.export_results) return std::nullopt;
-  if (auto failed = files_.open(options_.folder)) return failed;
+std::vector<std::filesystem::path> ExportRun::paths() const {
+  std::vector<std::filesystem::path> paths;
+  if (!options_.export_results) return paths;
+  for (const char* name : exports::ExportFiles::names) paths.push_back(options_.folder / name);
+  return paths;
+}
+
+void ExportRun::open() {
+  if (!options_.export_results) return;
+  if (const auto failed = files_.open(options_.folder))
+    throw OutputError("cannot open the output file \"" + *failed + "\" for writing");
   sink_ = std::make_unique<exports::ExportSink>(files_.targets(), run_info(options_));
-  return std::nullopt;
 }
 
 void ExportRun::set_title(const input::Title& title) {
@@ -48,10 +62,16 @@ void ExportRun::set_title(const input::Title& title) {
   sink_->set_title(std::move(text));
 }
 
-std::optional<std::string> ExportRun::finish() {
-  if (!sink_) return std::nullopt;
+void ExportRun::check() {
+  if (!sink_) return;
+  if (const auto failed = files_.flush())
+    throw OutputError("could not write all records to \"" + *failed + "\" (is the disk full?)");
+}
+
+void ExportRun::finish() {
+  if (!sink_) return;
   sink_->finish();
-  return files_.finish();
+  check();
 }
 
 void ExportRun::stop(std::string_view message) {

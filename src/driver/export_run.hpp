@@ -2,10 +2,12 @@
 // The export files of a run (results.csv, profiles.csv, summary.json) beside the records,
 // unless the options leave them out.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/options.hpp"
 #include "export/export_sink.hpp"
@@ -22,15 +24,18 @@ class ExportRun {
  public:
   explicit ExportRun(const RunOptions& options) : options_(options) {}
 
-  // Opens the files and starts the summary; returns the path of a file that cannot be opened.
-  std::optional<std::string> open();
+  // The paths of the files the run writes (none when the options leave them out).
+  std::vector<std::filesystem::path> paths() const;
+  // Opens the files and starts the summary; throws OutputError naming a file that cannot be opened.
+  void open();
   // The title of the run, for the summary.
   void set_title(const input::Title& title);
   // The sink, or null when the options leave the export files out.
   exports::ExportSink* sink() { return sink_.get(); }
-  // Ends the summary of a complete run; returns the name of a file that could not be
-  // written in full.
-  std::optional<std::string> finish();
+  // Flushes the files; throws OutputError when one could not be written in full.
+  void check();
+  // Ends the summary of a complete run and checks the files.
+  void finish();
   // Ends the summary of a run stopped by the message.
   void stop(std::string_view message);
 

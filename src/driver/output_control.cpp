@@ -2,12 +2,13 @@
 
 namespace radecp::driver {
 
-Outputs OutputControl::outputs(const std::array<std::ofstream*, 4>& files, std::ostream& diagnostics) {
-  const auto stream = [&](std::size_t index) -> std::ostream& {
-    if (opens(index)) return *files[index];
+Outputs OutputControl::outputs(OutputFiles& files, std::ostream& diagnostics) {
+  const auto stream = [&](OutputFiles::File f) -> std::ostream& {
+    if (files.writes(f)) return files.stream(f);
     return discard_;
   };
-  return Outputs{stream(0), stream(1), stream(2), stream(3), quiet_ ? discard_ : console_, diagnostics};
+  return Outputs{stream(OutputFiles::regall1), stream(OutputFiles::outputf), stream(OutputFiles::regall3),
+                 stream(OutputFiles::regall2), quiet_ ? discard_ : console_, diagnostics};
 }
 
 model::FanOutSink& OutputControl::sinks(RecordSink& records, exports::ExportSink* exports,

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "driver/options.hpp"
+#include "driver/output_files.hpp"
 #include "driver/quiet_sink.hpp"
 #include "driver/record_sink.hpp"
 #include "export/export_sink.hpp"
@@ -28,9 +29,9 @@ class OutputControl {
   // 3 REGALL2.DAT.
   bool opens(std::size_t index) const { return records_ == RecordSet::all || index == 1 || index == 3; }
 
-  // The streams of the run from the four files in that order: a file not opened, and the
-  // console lines of the records under --quiet, go to a null stream.
-  Outputs outputs(const std::array<std::ofstream*, 4>& files, std::ostream& diagnostics);
+  // The streams of the run from its output files: a record file not written, and the console
+  // lines of the records under --quiet, go to a null stream.
+  Outputs outputs(OutputFiles& files, std::ostream& diagnostics);
 
   // The sink the circuit reports to: the records first (their trace only when REGALL1.DAT
   // is written), then the export sink and the observer when there are, then under --quiet

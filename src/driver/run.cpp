@@ -1,89 +1,140 @@
 #include "driver/run.hpp"
 
-#include <array>
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "accuracy/check.hpp"
 #include "adaptive/integrator.hpp"
 #include "driver/check_command.hpp"
 #include "driver/export_run.hpp"
 #include "driver/output_control.hpp"
+#include "driver/output_files.hpp"
 #include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
+#include "driver/run_guard.hpp"
 #include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
 #include "input/title.hpp"
 #include "integrator/vorn.hpp"
 #include "model/fan_out.hpp"
 #include "records/freeform.hpp"
+#include "records/message.hpp"
 
 namespace radecp::driver {
 
 namespace {
 
-// The four record files, and the table of the accuracy check when it is asked for.
-struct OutputFiles {
-  std::ofstream regall1, outputf, regall3, regall2, accuracy;
-  std::array<const char*, 5> names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT", "accuracy.csv"};
-
-  std::array<std::ofstream*, 5> streams() { return {&regall1, &outputf, &regall3, &regall2, &accuracy}; }
-
-  void flush() {
-    for (std::ofstream* file : streams())
-      if (file->is_open()) file->flush();
-  }
-
-  // Flushes the files; returns the name of one whose records could not all be written.
-  std::optional<std::string> finish() {
-    flush();
-    const auto all = streams();
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i]->is_open() && !*all[i]) return names[i];
-    return std::nullopt;
-  }
+// The six input files, held in memory.
+struct InputDeck {
+  records::FreeFormReader title;
+  input::InputFiles cases;
 };
 
-// Opens the output files that the run writes from their beginning; returns the name of one
-// that cannot be opened.
-std::optional<std::string> open_outputs(const std::filesystem::path& folder, const OutputControl& control,
-                                        bool with_accuracy, OutputFiles& files) {
-  // Two of the names begin with a blank that is part of the name on disk.
-  const auto streams = files.streams();
-  for (std::size_t i = 0; i < streams.size(); ++i) {
-    if (!(i < 4 ? control.opens(i) : with_accuracy)) continue;
-    const std::filesystem::path path = folder / files.names[i];
-    streams[i]->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!*streams[i]) return path.string();
-  }
-  return std::nullopt;
+// The folder must exist and be searchable before anything in it is looked at.
+void check_folder(const std::filesystem::path& folder) {
+  if (::access(folder.c_str(), X_OK) == 0) return;
+  const int error = errno;
+  const std::string why = error == ENOENT    ? "it does not exist"
+                          : error == EACCES  ? "permission denied"
+                          : error == ENOTDIR ? "it is not a folder"
+                                             : records::cause_of(error);
+  throw records::InputError("cannot use the folder \"" + folder.string() + "\": " + why);
+}
+
+// Loads the six inputs; a file that does not exist, cannot be read, is not a regular file or
+// is above the size limit stops the run here, before any output file is touched.
+InputDeck load_inputs(const RunOptions& options) {
+  return {records::FreeFormReader::open(options.folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", options.max_input_size),
+          input::InputFiles::open(options.folder, options.max_input_size)};
+}
+
+// The output files of the run: the record files that --records selects, and the table of the
+// accuracy check when it is asked for.
+std::array<bool, OutputFiles::file_count> written_files(const RunOptions& options, const OutputControl& control) {
+  return {control.opens(0), control.opens(1), control.opens(2), control.opens(3), options.check_accuracy};
+}
+
+// Every output of the run can be opened for writing; nothing is touched yet.
+void check_outputs(const OutputFiles& files, const ExportRun& exports) {
+  std::vector<std::filesystem::path> paths = files.paths();
+  for (std::filesystem::path& path : exports.paths()) paths.push_back(std::move(path));
+  check_writable(paths);
+}
+
+// What a run writes to, and what the end of every region checks.
+struct RunOutputs {
+  OutputFiles& files;
+  ExportRun& exports;
+  Outputs& out;
+};
+
+// At the end of every region: every record so far goes to disk, a write failure stops the
+// run at once, and so does an interruption.
+void end_region(RunOutputs& outputs, const model::PassageInfo& passage, int region) {
+  outputs.files.check();
+  outputs.exports.check();
+  outputs.out.console.flush();
+  if (const int signal = interruption_signal()) throw Interrupted{signal, passage.case_index, passage.iteration, region};
 }
 
 // observer, when given, sees every result after the record and export files.
-void run_cases(records::FreeFormReader& title_reader, input::InputFiles& inputs, Outputs& out,
-               const RegionPhysics& physics, ExportRun& exports, OutputControl& control,
-               model::ResultSink* observer) {
-  const input::TitleFile title = input::read_title(title_reader, out);
+void run_cases(InputDeck& deck, RunOutputs& outputs, OutputControl& control, const RunOptions& options,
+               const RegionPhysics& physics, model::ResultSink* observer) {
+  Outputs& out = outputs.out;
+  const input::TitleFile title = input::read_title(deck.title, out);
   RecordSink records(out, title.title);
-  exports.set_title(title.title);
+  outputs.exports.set_title(title.title);
   model::FanOutSink& sinks =
-      control.sinks(records, exports.sink(), observer, static_cast<int>(title.cases.size()));
-  const CircuitServices services{physics.integrator, physics.potential, sinks, sinks, out.diagnostics};
+      control.sinks(records, outputs.exports.sink(), observer, static_cast<int>(title.cases.size()));
+  RegionEnds results(sinks, [&](const model::PassageInfo& passage, int region) {
+    end_region(outputs, passage, region);
+  });
+  const CircuitServices services{physics.integrator, physics.potential, results, sinks, out.diagnostics};
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
-    const model::Case data = input::read_case(inputs, values, out);
+    const model::Case data = input::read_case(deck.cases, values, out, options.max_work_memory);
+    outputs.files.check();  // the echo of the case is written
     run_case(data, ++case_number, title.iteration_limit, state, services);
   }
+}
+
+// A stop: every record written so far is flushed and kept; a write failure is reported
+// before the reason of the stop, which may be its consequence.
+int stop(OutputFiles& files, ExportRun& exports, std::ostream& console, std::ostream& diagnostics,
+         const std::string& why, int status) {
+  console.flush();
+  exports.stop(why);
+  if (const auto failure = files.flush()) diagnostics << "radecp: " << *failure << '\n';
+  diagnostics << "radecp: " << why << '\n';
+  return status;
+}
+
+std::string interrupted_message(const Interrupted& at) {
+  const char* name = at.signal == SIGINT ? "SIGINT" : at.signal == SIGTERM ? "SIGTERM" : "a signal";
+  return std::string("interrupted by ") + name + " after case " + std::to_string(at.case_number) + ", passage " +
+         std::to_string(at.passage) + ", region " + std::to_string(at.region) +
+         "; the output files hold every record up to there";
+}
+
+// The first console line of an adaptive run names the integrator and its tolerances.
+void name_integrator(const RunOptions& options, std::ostream& console) {
+  if (options.integrator != IntegratorKind::adaptive) return;
+  const adaptive::Tolerances& t = options.adaptive.tolerances;
+  console << " Integrator: adaptive (CVODE BDF), rtol " << t.rtol << ", atol " << t.atol << " mol/L\n";
 }
 
 }  // namespace
 
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics) {
   if (options.integrator == IntegratorKind::adaptive) {
-    const adaptive::Tolerances& t = options.adaptive.tolerances;
-    console << " Integrator: adaptive (CVODE BDF), rtol " << t.rtol << ", atol " << t.atol << " mol/L\n";
     adaptive::AdaptiveIntegrator integrator(options.adaptive);
     return run(options, console, diagnostics, {integrator, ecp::ecpcal});
   }
@@ -91,45 +142,47 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
   return run(options, console, diagnostics, {fixed, ecp::ecpcal});
 }
 
+// The steps of a run, in this order: the folder, the inputs (all six read into memory), the
+// warnings of the deck check, the outputs (each can be opened for writing; none is touched),
+// then the outputs are opened from their beginning and the cases run.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics, const RegionPhysics& physics) {
-  const std::filesystem::path& folder = options.folder;
-  OutputFiles files;
-  ExportRun exports(options);
   OutputControl control(options, console);
+  OutputFiles files(options.folder, written_files(options, control));
+  ExportRun exports(options);
   try {
-    if (const auto stop = check_before_run(options, diagnostics)) return *stop;
-    records::FreeFormReader title_reader = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt");
-    input::InputFiles inputs = input::InputFiles::open(folder);
-    if (const auto failed = open_outputs(folder, control, options.check_accuracy, files)) {
-      diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
-      return 2;
-    }
-    if (const auto failed = exports.open()) {
-      diagnostics << "radecp: cannot open the output file \"" << *failed << "\" for writing\n";
-      return 2;
-    }
-    Outputs out = control.outputs({&files.regall1, &files.outputf, &files.regall3, &files.regall2}, diagnostics);
+    check_folder(options.folder);
+    InputDeck deck = load_inputs(options);
+    if (const auto status = check_before_run(options, diagnostics)) return *status;
+    check_outputs(files, exports);
+    files.open();
+    exports.open();
+    Outputs out = control.outputs(files, diagnostics);
+    name_integrator(options, out.console);
     std::optional<accuracy::AccuracyCheck> check;
     if (options.check_accuracy)
-      check.emplace(physics.integrator, options.adaptive, options.accuracy, files.accuracy, diagnostics);
-    run_cases(title_reader, inputs, out, check ? RegionPhysics{*check, physics.potential} : physics, exports, control,
+      check.emplace(physics.integrator, options.adaptive, options.accuracy, files.stream(OutputFiles::accuracy),
+                    diagnostics);
+    RunOutputs outputs{files, exports, out};
+    run_cases(deck, outputs, control, options, check ? RegionPhysics{*check, physics.potential} : physics,
               check ? &*check : nullptr);
-    // A full disk must not pass for a complete run.
-    if (const auto failed = files.finish()) {
-      diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
-      return 2;
-    }
-    if (const auto failed = exports.finish()) {
-      diagnostics << "radecp: could not write all records to \"" << *failed << "\" (is the disk full?)\n";
-      return 2;
-    }
+    files.check();
+    exports.finish();
     return 0;
   } catch (const records::InputError& error) {
-    files.flush();
-    exports.stop(error.what());
+    return stop(files, exports, console, diagnostics, error.what(), 2);
+  } catch (const OutputError& error) {
     console.flush();
+    exports.stop(error.what());
+    files.flush();
     diagnostics << "radecp: " << error.what() << '\n';
     return 2;
+  } catch (const Interrupted& at) {
+    return stop(files, exports, console, diagnostics, interrupted_message(at), 128 + at.signal);
+  } catch (const std::bad_alloc&) {
+    return stop(files, exports, console, diagnostics,
+                "out of memory; the output files hold every record written before", 2);
+  } catch (const std::exception& error) {
+    return stop(files, exports, console, diagnostics, error.what(), 2);
   }
 }
 

@@ -5,9 +5,9 @@
 namespace radecp::exports {
 
 namespace {
-constexpr const char* results_name = "results.csv";
-constexpr const char* profiles_name = "profiles.csv";
-constexpr const char* summary_name = "summary.json";
+constexpr const char* results_name = ExportFiles::names[0];
+constexpr const char* profiles_name = ExportFiles::names[1];
+constexpr const char* summary_name = ExportFiles::names[2];
 constexpr const char* summary_part_name = "summary.json.part";
 }  // namespace
 
@@ -42,7 +42,7 @@ void ExportFiles::write_summary(std::string_view text) {
   if (error) summary_failed_ = true;
 }
 
-std::optional<std::string> ExportFiles::finish() {
+std::optional<std::string> ExportFiles::flush() {
   results_.flush();
   profiles_.flush();
   if (!results_) return results_name;

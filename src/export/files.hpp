@@ -1,6 +1,7 @@
 #pragma once
 // The export files of a run in its folder: results.csv, profiles.csv and summary.json.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +14,9 @@ namespace radecp::exports {
 
 class ExportFiles {
  public:
+  // The names of the files in a run folder.
+  static constexpr std::array<const char*, 3> names{"results.csv", "profiles.csv", "summary.json"};
+
   // Opens results.csv and profiles.csv from their beginning and summary.json; returns the
   // path of one that cannot be opened.
   std::optional<std::string> open(const std::filesystem::path& folder);
@@ -21,7 +25,7 @@ class ExportFiles {
   ExportTargets targets();
 
   // Flushes the files; returns the name of one whose content could not all be written.
-  std::optional<std::string> finish();
+  std::optional<std::string> flush();
 
  private:
   // summary.json is replaced as a whole (written beside it, then renamed), so a reader

@@ -10,6 +10,7 @@
 
 #include "input/echo.hpp"
 #include "records/layout.hpp"
+#include "records/message.hpp"
 
 namespace radecp::input {
 
@@ -33,17 +34,33 @@ void write_both(Outputs& out, const records::Layout& layout, std::span<const rec
   records::write(out.regall3, layout, values);
 }
 
-std::vector<Name> read_species(records::FreeFormReader& reader, Outputs& out) {
+// The names grow as they arrive, so a count beyond the names present ends at the end of the
+// file; a table that grows past species_limit (by repeats, or by the blank names a slash
+// leaves) stops the case.
+std::vector<Name> read_species(records::FreeFormReader& reader, Outputs& out, std::size_t species_limit) {
   int count = 0;
   reader.read({&count});
   records::write_free(out.console, "IECPE");
 
-  std::vector<Name> names(static_cast<std::size_t>(count > 0 ? count : 0));
-  std::vector<records::Target> targets;
-  for (Name& n : names) targets.emplace_back(&n);
-  reader.read(targets);
+  const auto wanted = static_cast<std::size_t>(count > 0 ? count : 0);
+  std::vector<Name> names;
+  const auto check_room = [&](std::size_t size) {
+    if (size > species_limit) {
+      reader.fail(std::to_string(count) + " ECP species: more than the " + std::to_string(species_limit) +
+                  " that the work-memory limit leaves room for");
+    }
+  };
+  const std::size_t reached = reader.read_each(wanted, [&](std::size_t k) -> records::Target {
+    check_room(k + 1);
+    return &names.emplace_back();
+  });
+  if (reached < wanted) {
+    check_room(wanted);
+    names.resize(wanted);
+  }
 
   std::vector<records::Value> values;
+  values.reserve(names.size() + 1);
   values.emplace_back(static_cast<long long>(count));
   for (const Name& n : names) values.emplace_back(n.view());
   write_both(out, species_layout, values);
@@ -75,7 +92,7 @@ void read_solubility_head(records::FreeFormReader& reader, model::EcpSetup& ecp,
   write_both(out, solubility_layout,
              std::array<records::Value, 4>{static_cast<long long>(ecp.ISOLP), ecp.SOLPHH, ecp.SOLPHL, ecp.AAH0.view()});
   if (std::find(ecp.IECPE.begin(), ecp.IECPE.end(), ecp.AAH0) == ecp.IECPE.end())
-    reader.fail("pH target AAH0 \"" + std::string(ecp.AAH0.trimmed()) + "\" is not one of the IECPE species");
+    reader.fail("pH target AAH0 \"" + records::escaped(ecp.AAH0.trimmed()) + "\" is not one of the IECPE species");
 }
 
 // The rows go to OUTPUTF.DAT as they are read and to REGALL3.DAT once all are read.
@@ -112,11 +129,11 @@ std::optional<std::string> electrode_position_problem(const model::ElectrodeReac
   return std::nullopt;
 }
 
-model::EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out) {
+model::EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out, std::size_t species_limit) {
   model::EcpSetup ecp;
   reader.read({&ecp.leading});
   records::write(out.outputf, title_layout, {});
-  ecp.IECPE = read_species(reader, out);
+  ecp.IECPE = read_species(reader, out, species_limit);
   ecp.reactions = read_electrode_reactions(reader, ecp.IECPE.size(), out);
 
   read_solubility_head(reader, ecp, out);

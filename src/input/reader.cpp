@@ -39,8 +39,7 @@ void derive_water(model::Case& c, std::ostream& console) {
 }
 
 // The species list, the initial state of every region and the G-values per species.
-void derive_species(model::Case& c) {
-  SpeciesList list = species_list(c.files.reactions);
+void derive_species(model::Case& c, SpeciesList list) {
   c.species_count = static_cast<int>(list.names.size());
   c.species_names = std::move(list.names);
   c.species_h = std::move(list.h);
@@ -70,27 +69,23 @@ void derive_gas(model::Case& c) {
   for (const model::Region& g : c.files.regions) c.gas_values.push_back(gas_values(g));
 }
 
-void derive_chemistry(model::Case& c) {
-  derive_species(c);
+void derive_chemistry(model::Case& c, SpeciesList list) {
+  derive_species(c, std::move(list));
   derive_rates(c);
 }
 
 }  // namespace
 
-InputFiles InputFiles::open(const std::filesystem::path& folder) {
-  using records::FreeFormReader;
-  return InputFiles{
-      FreeFormReader::open(folder / "RT-INPUT.txt", "RT-INPUT.txt"),
-      FreeFormReader::open(folder / "NodeConnect-k2.txt", "NodeConnect-k2.txt"),
-      FreeFormReader::open(folder / "REACTIONk-A.txt", "REACTIONk-A.txt"),
-      FreeFormReader::open(folder / "GVALUE.txt", "GVALUE.txt"),
-      FreeFormReader::open(folder / "ECP-INPUT.txt", "ECP-INPUT.txt"),
-  };
+InputFiles InputFiles::open(const std::filesystem::path& folder, std::uintmax_t size_limit) {
+  const auto load = [&](const char* name) { return records::FreeFormReader::open(folder / name, name, size_limit); };
+  return InputFiles{load("RT-INPUT.txt"), load("NodeConnect-k2.txt"), load("REACTIONk-A.txt"), load("GVALUE.txt"),
+                    load("ECP-INPUT.txt")};
 }
 
 // The steps run in the order of the files; the console lines of the water step come
 // before those of ECP-INPUT.txt.
-model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out) {
+model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out,
+                      std::uintmax_t work_memory_limit) {
   for (records::FreeFormReader* f : {&files.regions, &files.connections, &files.reactions, &files.gvalues, &files.ecp})
     f->rewind();
 
@@ -102,8 +97,11 @@ model::Case read_case(InputFiles& files, const model::CaseValues& values, Output
   derive_water(c, out.console);
   c.files.reactions = read_reactions(files.reactions, out.outputf);
   c.files.gvalues = read_gvalues(files.gvalues, out.outputf);
-  c.files.ecp = read_ecp_setup(files.ecp, out);
-  derive_chemistry(c);
+  c.files.ecp = read_ecp_setup(files.ecp, out, ecp_species_limit(work_memory_limit));
+  SpeciesList list = species_list(c.files.reactions);
+  check_case_size({list.names.size(), c.files.regions.size(), c.files.reactions.size(), c.files.ecp.IECPE.size()},
+                  work_memory_limit, out.diagnostics);
+  derive_chemistry(c, std::move(list));
   return c;
 }
 
@@ -119,7 +117,7 @@ model::Case derive_case(model::CaseFiles files, const model::CaseValues& values,
   c.files = std::move(files);
   derive_gas(c);
   derive_water(c, console);
-  derive_chemistry(c);
+  derive_chemistry(c, species_list(c.files.reactions));
   return c;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The case reader: the five per-case input files, their echoes and the derived case.
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 
+#include "input/case_size.hpp"
 #include "model/case.hpp"
 #include "records/freeform.hpp"
 #include "records/outputs.hpp"
@@ -17,13 +19,18 @@ struct InputFiles {
   records::FreeFormReader gvalues;      // "GVALUE.txt"
   records::FreeFormReader ecp;          // "ECP-INPUT.txt"
 
-  // Loads the five files from the folder; a missing file fails at its first read.
-  static InputFiles open(const std::filesystem::path& folder);
+  // Loads the five files from the folder; throws records::InputError naming the first
+  // that does not exist, cannot be read, is not a regular file or is above size_limit bytes.
+  static InputFiles open(const std::filesystem::path& folder,
+                         std::uintmax_t size_limit = records::default_input_size_limit);
 };
 
 // Rewinds and reads the five files with their echo records (OUTPUTF.DAT, REGALL3.DAT,
-// console) and derives the case. Throws records::InputError on bad input.
-model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out);
+// console) and derives the case. Throws records::InputError on bad input, and before the
+// derivation when the case needs more than work_memory_limit bytes (check_case_size, which
+// also warns on out.diagnostics of a slow species count).
+model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out,
+                      std::uintmax_t work_memory_limit = default_work_memory_limit);
 
 // The same case from input held in memory; writes the console lines of the derivation.
 model::Case derive_case(model::CaseFiles files, const model::CaseValues& values, std::ostream& console);

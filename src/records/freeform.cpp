@@ -1,26 +1,28 @@
 #include "records/freeform.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "records/message.hpp"
 #include "records/numbers.hpp"
 #include "records/scanner.hpp"
 
 namespace radecp::records {
 namespace {
 
-// The lines of a file without their terminators; a CR before the LF is dropped.
-std::vector<std::string> split_lines(const std::string& content) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// The lines of a file without their terminators; a CR before the LF is dropped, and so is a
+// byte-order mark at the start.
+std::vector<std::string_view> split_lines(const std::string& content) {
+  std::vector<std::string_view> lines;
+  std::size_t start = std::string_view(content).starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
     if (end == std::string::npos) end = content.size();
     std::string_view line(content.data() + start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
+    lines.push_back(line);
     start = end + 1;
   }
   return lines;
@@ -36,7 +38,7 @@ std::vector<std::string> split_lines(const std::string& content) {
 
 [[noreturn]] void bad_value(const std::string& file, const ScanItem& item, std::size_t index, const std::string& what) {
   throw InputError(file + ", line " + std::to_string(item.line + 1) + ": value " + std::to_string(index + 1) +
-                   " of the read " + what + ": '" + item.text + "'");
+                   " of the read " + what + ": " + quote_value(item.text));
 }
 
 void check(Conversion conversion, const char* kind, const std::string& file, const ScanItem& item, std::size_t index) {
@@ -62,59 +64,73 @@ void store(const Target& target, const ScanItem& item, std::size_t index, const 
 
 // What a statement left unread on its last line: the unused copies of a repeat and the
 // text after the scan; nothing after a slash.
-std::string left_on_line(const ScanItem& last, const std::vector<std::string>& lines, const Scanner& scanner) {
+std::string left_on_line(const ScanItem& last, const std::vector<std::string_view>& lines, const Scanner& scanner) {
   if (last.kind == ScanItem::slash) return {};
   std::string rest = last.repeat > 0 ? std::to_string(last.repeat) + "*" + last.text + " " : std::string();
-  const std::string& line = lines[scanner.line()];
-  return rest + line.substr(std::min(scanner.column(), line.size()));
+  const std::string_view line = lines[scanner.line()];
+  return rest.append(line.substr(std::min(scanner.column(), line.size())));
+}
+
+// A name whose text its 5 bytes do not hold as written.
+bool unusual_name(const Target& target, const ScanItem& item) {
+  if (item.kind != ScanItem::value || !std::holds_alternative<Name*>(target)) return false;
+  const bool ascii = std::ranges::all_of(item.text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii || item.text.size() > Name::width;
 }
 
 }  // namespace
 
-FreeFormReader::FreeFormReader(std::string file_name, std::optional<std::string> content)
-    : file_name_(std::move(file_name)), content_(std::move(content)) {
-  if (content_) lines_ = split_lines(*content_);
+FreeFormReader::FreeFormReader(std::string file_name, std::string content)
+    : file_name_(std::move(file_name)),
+      content_(std::make_shared<const std::string>(std::move(content))),
+      lines_(split_lines(*content_)) {}
+
+FreeFormReader FreeFormReader::open(const std::filesystem::path& path, std::string file_name,
+                                    std::uintmax_t size_limit) {
+  std::string content = load_input_file(path, file_name, size_limit);
+  return FreeFormReader(std::move(file_name), std::move(content));
 }
 
-FreeFormReader FreeFormReader::open(const std::filesystem::path& path, std::string file_name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FreeFormReader(std::move(file_name), std::nullopt);
-  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return FreeFormReader(std::move(file_name), std::move(content));
+void FreeFormReader::read(std::span<const Target> targets) {
+  read_each(targets.size(), [&](std::size_t k) { return targets[k]; });
 }
 
 // One read statement: from the start of the next line, over as many lines as the
 // variables need; the rest of the last line is skipped. A slash ends the
 // statement early, null values leave their variables unchanged.
-void FreeFormReader::read(std::span<const Target> targets) {
-  if (!content_) throw InputError(file_name_ + ": the file does not exist");
-  if (next_line_ >= lines_.size()) end_of_file(file_name_, lines_.size(), 0, targets.size());
+std::size_t FreeFormReader::read_each(std::size_t count, const std::function<Target(std::size_t)>& variable) {
+  if (next_line_ >= lines_.size()) end_of_file(file_name_, lines_.size(), 0, count);
   Scanner scanner(lines_, next_line_);
   ScanItem item{.kind = ScanItem::null, .repeat = 0};
   Statement statement;
-  for (std::size_t k = 0; k < targets.size(); ++k) {
+  std::size_t k = 0;
+  for (; k < count; ++k) {
     if (item.repeat == 0) {
       item = scanner.next();
       if (k == 0) statement.first_line = static_cast<int>(item.line) + 1;
       if (item.kind == ScanItem::slash) break;
-      if (item.kind == ScanItem::end_of_file) end_of_file(file_name_, lines_.size(), k, targets.size());
+      if (item.kind == ScanItem::end_of_file) end_of_file(file_name_, lines_.size(), k, count);
       if (item.kind == ScanItem::bad_repeat) bad_value(file_name_, item, k, "has a bad repeat count");
     }
     --item.repeat;
-    if (item.kind == ScanItem::value) store(targets[k], item, k, file_name_);
-    statement.texts.push_back(item.kind == ScanItem::value ? item.text : std::string());
+    const Target target = variable(k);
+    if (item.kind == ScanItem::value) store(target, item, k, file_name_);
+    std::vector<std::string>& unusual = statement.unusual_names;
+    if (unusual_name(target, item) && (unusual.empty() || unusual.back() != item.text)) unusual.push_back(item.text);
   }
   last_line_ = static_cast<int>(scanner.line()) + 1;
   next_line_ = scanner.line() + 1;
   statement.last_line = last_line_;
   if (statement.first_line == 0) statement.first_line = last_line_;
+  statement.values = k;
   statement.rest = left_on_line(item, lines_, scanner);
   statements_.push_back(std::move(statement));
+  return k;
 }
 
 int FreeFormReader::next_text_line() const {
   for (std::size_t i = next_line_; i < lines_.size(); ++i)
-    if (lines_[i].find_first_not_of(" \t") != std::string::npos) return static_cast<int>(i) + 1;
+    if (lines_[i].find_first_not_of(" \t") != std::string_view::npos) return static_cast<int>(i) + 1;
   return 0;
 }
 

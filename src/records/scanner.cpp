@@ -48,7 +48,7 @@ ScanItem Scanner::next() {
 
 // A value with an optional repeat count: v, r*v or r* (r null values).
 ScanItem Scanner::value_item() {
-  const std::string& text = lines_[line_];
+  const std::string_view text = lines_[line_];
   std::size_t digits_end = pos_;
   while (digits_end < text.size() && std::isdigit(static_cast<unsigned char>(text[digits_end]))) ++digits_end;
   if (digits_end == pos_ || digits_end == text.size() || text[digits_end] != '*') return single_value(1);
@@ -59,7 +59,7 @@ ScanItem Scanner::value_item() {
   pos_ = digits_end + 1;
   if (parsed.ec != std::errc() || repeat == 0) {
     while (!at_line_end() && !ends_plain_value(current())) ++pos_;
-    return {.kind = ScanItem::bad_repeat, .text = text.substr(start, pos_ - start), .line = line_};
+    return {.kind = ScanItem::bad_repeat, .text = std::string(text.substr(start, pos_ - start)), .line = line_};
   }
   if (at_line_end() || ends_plain_value(current())) return {.kind = ScanItem::null, .repeat = repeat, .line = line_};
   return single_value(repeat);
@@ -98,7 +98,8 @@ ScanItem Scanner::quoted_value(int repeat) {
 ScanItem Scanner::plain_value(int repeat) {
   const std::size_t start = pos_;
   while (!at_line_end() && !ends_plain_value(current())) ++pos_;
-  return {.kind = ScanItem::value, .repeat = repeat, .text = lines_[line_].substr(start, pos_ - start), .line = line_};
+  return {.kind = ScanItem::value, .repeat = repeat, .text = std::string(lines_[line_].substr(start, pos_ - start)),
+          .line = line_};
 }
 
 }  // namespace radecp::records

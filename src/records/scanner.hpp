@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace radecp::records {
@@ -18,7 +19,7 @@ struct ScanItem {
 
 class Scanner {
  public:
-  Scanner(const std::vector<std::string>& lines, std::size_t first_line) : lines_(lines), line_(first_line) {}
+  Scanner(const std::vector<std::string_view>& lines, std::size_t first_line) : lines_(lines), line_(first_line) {}
 
   // The next value, null value or slash of the statement; end_of_file when the lines run out.
   ScanItem next();
@@ -37,7 +38,7 @@ class Scanner {
   ScanItem quoted_value(int repeat);
   ScanItem plain_value(int repeat);
 
-  const std::vector<std::string>& lines_;
+  const std::vector<std::string_view>& lines_;
   std::size_t line_;
   std::size_t pos_ = 0;
   bool after_value_ = false;  // a comma met now ends the previous value instead of making a null

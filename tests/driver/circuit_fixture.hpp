@@ -83,8 +83,10 @@ inline model::Case make_case(std::vector<double> densities, std::vector<model::C
 
 // A region integrator held in the test: the region passes its inlet through unchanged
 // and takes its residence time, then `region` (when set) changes its outlet and summary.
+// With step_limit set every region reports that it stopped at the step limit.
 struct FakeIntegrator final : chemistry::RegionIntegrator {
   std::function<void(const chemistry::RegionProblem&, std::span<double>, model::DataSt&)> region;
+  bool step_limit = false;
 
   void start_case(const model::Case&, const chemistry::Mechanism&) override {}
   chemistry::RegionOutcome integrate(const chemistry::RegionProblem& problem, std::span<double> end) override {
@@ -93,6 +95,7 @@ struct FakeIntegrator final : chemistry::RegionIntegrator {
     outcome.summary.region_index = problem.region.region_index;
     outcome.summary.region_time = problem.region.residence_time;
     if (region) region(problem, end, outcome.summary);
+    outcome.step_limit = step_limit;
     return outcome;
   }
 };

@@ -257,6 +257,37 @@ TEST(RunCase, ADivergedIntegrationIsReportedAndItsRecordsStay) {
   EXPECT_NE(lines_of(s.regall2.str())[3].find("NaN"), std::string::npos);
 }
 
+// Every region of every passage diverges and stops at its step limit, short of its
+// residence time of 1 or 2 s: three warnings of each kind in full, then one line each.
+TEST(RunCase, RepeatedWarningsOfACaseAreCondensedAfterTheFirstThree) {
+  RunState state;
+  Rig rig(ring_title());
+  rig.integrator.region = [](const chemistry::RegionProblem& problem, std::span<double> conc, model::DataSt& d) {
+    conc[0] = std::nan("");
+    d.region_time = problem.region.residence_time / 2;
+  };
+  rig.integrator.step_limit = true;
+  run_case(ring_without_peroxide(), 2, 50, state, rig.services());
+  const std::vector<std::string> lines = lines_of(rig.s.diagnostics.str());
+  const std::vector<std::string> expected{
+      "radecp: case 2, iteration 1, region 1: the integration stopped at its step limit at 5.000000E-01 s, before "
+      "the residence time of 1.000000E+00 s (the records show the time reached)",
+      "radecp: case 2, iteration 1, region 1: the integration diverged (non-finite or negative concentrations)",
+      "radecp: case 2, iteration 1, region 2: the integration stopped at its step limit at 1.000000E+00 s, before "
+      "the residence time of 2.000000E+00 s (the records show the time reached)",
+      "radecp: case 2, iteration 1, region 2: the integration diverged (non-finite or negative concentrations)",
+      "radecp: case 2, iteration 2, region 1: the integration stopped at its step limit at 5.000000E-01 s, before "
+      "the residence time of 1.000000E+00 s (the records show the time reached)",
+      "radecp: case 2, iteration 2, region 1: the integration diverged (non-finite or negative concentrations)",
+      "radecp: case 2: the integration diverged 97 more times (100 in all; only the first 3 are shown)",
+      "radecp: case 2: the integration stopped at its step limit 97 more times (100 in all; only the first 3 are "
+      "shown)",
+  };
+  EXPECT_EQ(lines, expected);
+  // The records are all there: 50 passages of 2 regions.
+  EXPECT_EQ(count(lines_of(rig.s.regall2.str()), "   2,"), 50u);
+}
+
 TEST(RunCase, MissingSpeciesStopTheCaseBeforeAnyRecord) {
   const model::Case data = make_case({0.8}, {link(1, 1, 1.0)}, {"H2", "O2", "OH"});
   RunState state;

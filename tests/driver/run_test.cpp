@@ -103,25 +103,26 @@ TEST_F(RunFolder, AnIterationLimitReadAsZeroRunsTenPassagesAndEchoesZero) {
   EXPECT_EQ(headers, 10u);
 }
 
-TEST_F(RunFolder, AMissingRegionFileStopsTheRunAfterTheTitleRecords) {
+// A run that cannot start leaves the results of the previous run as they were.
+TEST_F(RunFolder, AMissingInputStopsTheRunBeforeAnyOutputIsTouched) {
   copy_tiny_deck();
-  for (const char* name : input_names)
-    if (std::string(name) != "TITLE-INPUT.txt") fs::remove(folder / name);
-  EXPECT_EQ(run_here(), 2);
-  EXPECT_EQ(diagnostics.str().rfind("radecp: ", 0), 0u) << diagnostics.str();
-  EXPECT_NE(diagnostics.str().find("RT-INPUT.txt"), std::string::npos) << diagnostics.str();
-  EXPECT_FALSE(fs::exists(folder / "RT-INPUT.txt"));
-  const std::vector<std::string> outputf{tiny_summary, "Case:     1iitermax:     2",
-                                         "   0.000E+00   0.000E+00   0.200E+03   0.200E+02   0.000E+00   0.000E+00"};
-  EXPECT_EQ(lines_of(read(" OUTPUTF.DAT")), outputf);
-  for (const char* name : {"REGALL1.DAT", "REGALL3.DAT", " REGALL2.DAT"})
-    EXPECT_EQ(lines_of(read(name)), std::vector<std::string>{tiny_summary}) << name;
+  ASSERT_EQ(run_passing_through(), 0) << diagnostics.str();
+  std::array<std::string, 4> previous;
+  for (std::size_t i = 0; i < output_names.size(); ++i) previous[i] = read(output_names[i]);
+
+  for (const char* missing : {"GVALUE.txt", "TITLE-INPUT.txt"}) {
+    fs::remove(folder / missing);
+    diagnostics.str("");
+    EXPECT_EQ(run_here(), 2);
+    EXPECT_EQ(diagnostics.str(), std::string("radecp: ") + missing + ": the file does not exist\n");
+    for (std::size_t i = 0; i < output_names.size(); ++i) EXPECT_EQ(read(output_names[i]), previous[i]) << output_names[i];
+  }
 }
 
-TEST_F(RunFolder, AnEmptyFolderStopsTheRunNamingTheTitleFileAndCreatesNoInput) {
+TEST_F(RunFolder, AnEmptyFolderStopsTheRunNamingTheTitleFileAndCreatesNothing) {
   EXPECT_EQ(run_here(), 2);
-  EXPECT_NE(diagnostics.str().find("TITLE-INPUT.txt"), std::string::npos) << diagnostics.str();
-  for (const char* name : input_names) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  EXPECT_EQ(diagnostics.str(), "radecp: TITLE-INPUT.txt: the file does not exist\n");
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(RunFolder, AnOutputFileThatCannotBeOpenedStopsTheRunNamingIt) {

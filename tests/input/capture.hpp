@@ -1,7 +1,6 @@
 #pragma once
 // Output streams held in memory, for tests that compare the records written.
 
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -27,7 +26,7 @@ std::string input_error_of(F&& f) {
 }
 
 inline records::FreeFormReader text_file(std::string name, std::string content) {
-  return records::FreeFormReader(std::move(name), std::optional<std::string>(std::move(content)));
+  return records::FreeFormReader(std::move(name), std::move(content));
 }
 
 }  // namespace radecp::testing

@@ -163,12 +163,9 @@ TEST(DeriveCase, NoRegionsIsAnInputError) {
   EXPECT_NE(error.find("RT-INPUT.txt"), std::string::npos) << error;
 }
 
-TEST(InputFilesOpen, MissingFileFailsAtItsFirstRead) {
-  testing::Captured cap;
-  InputFiles files = InputFiles::open(examples / "no-such-deck");
-  const std::string error = testing::input_error_of([&] { read_case(files, {}, cap.out); });
-  EXPECT_NE(error.find("RT-INPUT.txt"), std::string::npos) << error;
-  EXPECT_EQ(cap.outputf.str(), "");
+TEST(InputFilesOpen, AMissingFileStopsTheOpeningNamingIt) {
+  const std::string error = testing::input_error_of([&] { InputFiles::open(examples / "no-such-deck"); });
+  EXPECT_EQ(error, "RT-INPUT.txt: the file does not exist");
 }
 
 }  // namespace

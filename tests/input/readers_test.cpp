@@ -258,5 +258,36 @@ TEST(EcpFile, ElectrodeReactionPositionsMustAddressTheSpeciesTable) {
             "         1,       -51,");  // the reaction's echo record is written first
 }
 
+// The species table grows with the names present: a slash leaves blank names up to the
+// count, and a table beyond the limit stops the case however it would be filled.
+TEST(EcpFile, TheSpeciesTableKeepsWithinItsLimit) {
+  struct Case {
+    const char* species;
+    std::size_t size;     // of the table read, when no error
+    const char* message;  // part of the error
+  };
+  const Case cases[] = {
+      {"4\nH2 H+ /\n", 4, ""},
+      {"5\nH2 H+ /\n", 0, "ECP-INPUT.txt, line 3: 5 ECP species: more than the 4 that the work-memory limit leaves room for"},
+      {"2147483647\n2147483647*H+\n", 0, "line 2: 2147483647 ECP species: more than the 4"},
+      {"2147483647\n2147483647*\n", 0, "line 2: 2147483647 ECP species: more than the 4"},
+      {"2147483647\nH2 H+\n", 0, "line 2: 2147483647 ECP species: more than the 4"},  // the later lines as names
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.species);
+    Captured cap;
+    records::FreeFormReader reader =
+        text_file("ECP-INPUT.txt", "1\n" + std::string(c.species) + "0\n0 8.5 6.5 H+\n1.0 2.0\n");
+    model::EcpSetup ecp;
+    const std::string error = input_error_of([&] { ecp = read_ecp_setup(reader, cap.out, 4); });
+    if (c.size == 0) {
+      EXPECT_TRUE(mentions(error, {c.message})) << error;
+      continue;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ecp.IECPE, (std::vector<Name>{Name::of("H2"), Name::of("H+"), Name{}, Name{}}));
+  }
+}
+
 }  // namespace
 }  // namespace radecp::input

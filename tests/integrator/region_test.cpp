@@ -17,6 +17,7 @@ TEST(Region, StepSequenceOfOneSecond) {
   EXPECT_EQ(d.region_index, 1);
   EXPECT_GE(d.newton_count, 1);
   EXPECT_EQ(o.counts.steps, 1653);
+  EXPECT_FALSE(o.step_limit);
   EXPECT_GE(o.counts.nonlinear_iterations, 1653);
   // Not the last passage: one trace point after every 10th step, nothing else.
   EXPECT_EQ(f.trace.headers, 0);
@@ -29,8 +30,10 @@ TEST(Region, StepSequenceOfOneSecond) {
 TEST(Region, StepStopsDoublingAfterTwentyDoublings) {
   RegionFixture f;
   f.region.residence_time = 1e9;
-  const model::DataSt d = f.run({1, 1, 3}, 0).summary;
+  const chemistry::RegionOutcome o = f.run({1, 1, 3}, 0);
+  const model::DataSt& d = o.summary;
   EXPECT_EQ(d.step_count, step_limit);
+  EXPECT_TRUE(o.step_limit);  // short of the residence time
   // 100 steps at each of 1e-7f * 2^k, k = 0..19, then 13000 steps at 1e-7f * 2^20.
   EXPECT_NEAR(d.region_time, 1373.634566, 1e-6);
   EXPECT_EQ(initial_step * 1048576, 0.10485760122537613);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Edit {
-  enum Kind { replace, replace_all, cut, remove, remove_all };
+  enum Kind { replace, replace_all, cut };
   Kind kind;
   const char* from = "";  // replace: the first occurrence; cut: the file ends just before it
   const char* to = "";
@@ -84,9 +84,6 @@ const Fault faults[] = {
     {"ph_target_unlisted", "ECP-INPUT.txt", {Edit::replace, "6.5 H+", "6.5 Na+"},
      "ECP-INPUT.txt, line 10: pH target AAH0 \"Na+\" is not one of the IECPE species", 46,
      " ISOLP,SOLPHH,SOLPHL,AAH0:      3,"},
-    // Files that are not there.
-    {"missing_file", "GVALUE.txt", {Edit::remove}, "GVALUE.txt: the file does not exist", 28, " GVALUE"},
-    {"empty_folder", "", {Edit::remove_all}, "TITLE-INPUT.txt: the file does not exist", 0, ""},
 };
 
 std::string read_file(const fs::path& path) {
@@ -128,14 +125,6 @@ struct Scratch {
 void apply(const Fault& fault, const fs::path& deck) {
   const fs::path file = deck / fault.file;
   const Edit& edit = fault.edit;
-  if (edit.kind == Edit::remove_all) {
-    for (const auto& entry : fs::directory_iterator(deck)) fs::remove(entry.path());
-    return;
-  }
-  if (edit.kind == Edit::remove) {
-    fs::remove(file);
-    return;
-  }
   std::string text = read_file(file);
   std::size_t at = text.find(edit.from);
   ASSERT_NE(at, std::string::npos) << fault.file << " holds no \"" << edit.from << "\"";
@@ -182,7 +171,6 @@ TEST_P(MalformedDeck, StopsWithStatus2AndKeepsTheEarlierRecords) {
   EXPECT_NE(run_summary.find(message_in_json), std::string::npos) << run_summary;
   const std::vector<std::string> outputf = lines_of(scratch.deck / " OUTPUTF.DAT");
   ASSERT_EQ(outputf.size(), fault.outputf_lines) << read_file(scratch.deck / " OUTPUTF.DAT");
-  if (outputf.empty()) return;
   EXPECT_TRUE(outputf.front().starts_with(summary)) << outputf.front();
   EXPECT_TRUE(outputf.back().starts_with(fault.outputf_last)) << outputf.back();
 

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -133,8 +132,8 @@ TEST(FreeFormReader, RewindStartsAtTheFirstLine) {
 
 // What each statement left on its last line, and the lines after the last statement, let a
 // check tell a shifted line or a count that is too small from a remark.
-TEST(FreeFormReader, StatementsKeepTheirLinesTextsAndWhatTheyLeftOver) {
-  auto r = reader_of("2  remark\n\n1.0 558,5\n0.5, 9\n3*7\nA B / C\n\n  \nleft 1\n\n");
+TEST(FreeFormReader, StatementsKeepTheirLinesValuesAndWhatTheyLeftOver) {
+  auto r = reader_of("2  remark\n\n1.0 558,5\n0.5, 9\n3*7\nLonger B / C\n\n  \nleft 1\n\n");
   int count = 0;
   r.read({&count});
   std::array<double, 4> x{};
@@ -149,11 +148,13 @@ TEST(FreeFormReader, StatementsKeepTheirLinesTextsAndWhatTheyLeftOver) {
   EXPECT_EQ(s[0].rest, "  remark");
   EXPECT_EQ(s[1].first_line, 3);
   EXPECT_EQ(s[1].last_line, 4);
-  EXPECT_EQ(s[1].texts, (std::vector<std::string>{"1.0", "558", "5", "0.5"}));
+  EXPECT_EQ(s[1].values, 4u);
   EXPECT_EQ(s[1].rest, ", 9");
-  EXPECT_EQ(s[2].texts, (std::vector<std::string>{"7"}));
+  EXPECT_EQ(s[2].values, 1u);
   EXPECT_EQ(s[2].rest, "2*7 ");  // the unused copies of a repeat
-  EXPECT_EQ(s[3].rest, "");       // a slash ends the line on purpose
+  EXPECT_EQ(s[3].values, 2u);
+  EXPECT_EQ(s[3].unusual_names, std::vector<std::string>{"Longer"});  // cut to "Longe"
+  EXPECT_EQ(s[3].rest, "");  // a slash ends the line on purpose
   EXPECT_EQ(r.next_text_line(), 9);
 
   r.rewind();
@@ -194,6 +195,13 @@ TEST(FreeFormErrors, MessagesNameFileLineAndValue) {
       {"1 2\n", "F.txt: end of file after line 1 (the last line) while reading value 3 of 4"},
       {"1 'open\n", "F.txt: end of file after line 1 (the last line) while reading value 2 of 4"},
       {"", "F.txt: end of file: the file is empty while reading value 1 of 4"},
+      // Bad values are quoted short, with control and non-ASCII bytes escaped.
+      {"2\r5", "F.txt, line 1: value 1 of the read is not a valid integer: '2\\r5'"},
+      {"1 \xEF\xBB\xBF" "2\t", "F.txt, line 1: value 2 of the read is not a valid real number: '\\xef\\xbb\\xbf2'"},
+      {"1 2 0\x7f", "F.txt, line 1: value 3 of the read is not a valid real number: '0\\x7f'"},
+      {"1 1234567890123456789012345678901234567890x",
+       "F.txt, line 1: value 2 of the read is not a valid real number: '1234567890123456789012345678901234567890…' (41 "
+       "characters)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -224,19 +232,31 @@ TEST(FreeFormErrors, FailNamesTheLineOfTheLatestRead) {
   EXPECT_EQ(error_of([&] { r.fail("no regions"); }), "RT-INPUT.txt, line 3: no regions");
 }
 
-TEST(FreeFormFiles, OpenReadsTheFileOrReportsItMissing) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "radecp_records_freeform";
-  std::filesystem::create_directories(dir);
-  const auto path = dir / "TITLE-INPUT.txt";
-  std::ofstream(path, std::ios::binary) << "4 5\r\n";
-  auto present = FreeFormReader::open(path, "TITLE-INPUT.txt");
-  int a = 0, b = 0;
-  present.read({&a, &b});
-  EXPECT_EQ(a + b, 9);
+TEST(FreeFormFiles, AByteOrderMarkAtTheStartIsSkipped) {
+  auto r = reader_of("\xEF\xBB\xBFTINY 2 /\n3\n");
+  std::array<Name, 3> title;
+  r.read({&title[0], &title[1], &title[2]});
+  EXPECT_EQ(text_of(title[0]), "TINY ");
+  int k = 0;
+  r.read({&k});
+  EXPECT_EQ(k, 3);
+}
 
-  auto missing = FreeFormReader::open(dir / "absent.txt", "NodeConnect-k2.txt");
-  EXPECT_EQ(error_of([&] { missing.read({&a}); }), "NodeConnect-k2.txt: the file does not exist");
-  std::filesystem::remove_all(dir);
+TEST(FreeFormReadEach, AsksForEachVariableAsItsValueArrives) {
+  auto r = reader_of("3 2*\n/\n");
+  std::vector<int> table;
+  const auto grow = [&](std::size_t k) -> Target {
+    EXPECT_EQ(k, table.size());
+    return &table.emplace_back(-1);
+  };
+  EXPECT_EQ(r.read_each(5, grow), 3u);  // a value and two null values, then the slash of the next line
+  EXPECT_EQ(table, (std::vector<int>{3, -1, -1}));
+  // A count beyond the values present ends at the end of the file, with only those values taken.
+  auto short_file = reader_of("7 8\n", "ECP-INPUT.txt");
+  table.clear();
+  EXPECT_EQ(error_of([&] { short_file.read_each(2147483647, grow); }),
+            "ECP-INPUT.txt: end of file after line 1 (the last line) while reading value 3 of 2147483647");
+  EXPECT_EQ(table, (std::vector<int>{7, 8}));
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// The program run as a process in a scratch copy of an example deck.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace radecp::testing {
+
+namespace fs = std::filesystem;
+
+inline const std::array<const char*, 4> output_names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A copy of an example deck in a folder of its own (root/deck), removed at the end.
+struct Scratch {
+  fs::path root, deck;
+
+  Scratch(const std::string& name, const std::string& example)
+      : root(fs::temp_directory_path() / ("radecp-hostile-" + std::to_string(::getpid()) + "-" + name)),
+        deck(root / "deck") {
+    remove();
+    fs::create_directories(deck);
+    for (const auto& entry : fs::directory_iterator(fs::path(RADECP_EXAMPLES_DIR) / example)) {
+      if (entry.path().extension() != ".txt") continue;
+      fs::copy_file(entry.path(), deck / entry.path().filename());
+      fs::permissions(deck / entry.path().filename(), fs::perms::owner_write, fs::perm_options::add);
+    }
+  }
+  ~Scratch() { remove(); }
+
+  void remove() const {
+    std::error_code ignored;
+    if (fs::exists(root, ignored)) {
+      // Give back the permissions a test took away, so that everything can be removed.
+      for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(root, ignored);
+  }
+  std::string stdout_text() const { return read_file(root / "stdout.txt"); }
+  std::string stderr_text() const { return read_file(root / "stderr.txt"); }
+};
+
+struct Finished {
+  int status = -1;          // the exit status, or 128 + the signal that ended the process
+  long max_rss_kb = 0;      // the peak resident memory of the process
+  bool timed_out = false;   // killed after the time allowed
+};
+
+// A started process of the program on scratch.deck with its output in scratch.root.
+class Program {
+ public:
+  Program(const Scratch& scratch, const std::vector<std::string>& options) {
+    std::vector<std::string> args{RADECP_PROGRAM};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(scratch.deck.string());
+    const std::string out = (scratch.root / "stdout.txt").string(), err = (scratch.root / "stderr.txt").string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+  }
+
+  void signal(int number) const { ::kill(pid_, number); }
+
+  // Waits for the end of the process, killing it after timeout.
+  Finished wait(std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    Finished result;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(pid_, &status, WNOHANG, &usage) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        result.timed_out = true;
+        ::kill(pid_, SIGKILL);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.max_rss_kb = usage.ru_maxrss;
+    return result;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace radecp::testing
