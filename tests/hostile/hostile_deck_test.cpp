@@ -149,14 +149,18 @@ class HostileDeck : public ::testing::TestWithParam<Recipe> {};
 
 TEST_P(HostileDeck, EndsWithItsStatusMessagesAndFiles) {
   const Recipe& recipe = GetParam();
-  if (recipe.needs_non_root && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; run as another user";
+  // Permissions do not stop root: a test run as root runs the program as nobody there.
+  const bool as_nobody = recipe.needs_non_root && ::geteuid() == 0;
   const Scratch scratch(recipe.name, "tiny");
   // The results of an earlier run, which a run that cannot start must leave alone.
   for (const char* name : output_names)
     if (!fs::exists(scratch.deck / name)) write_file(scratch.deck / name, untouched_mark);
   ASSERT_NO_FATAL_FAILURE(recipe.prepare(scratch.deck));
+  if (as_nobody) {
+    ASSERT_NO_FATAL_FAILURE(give_to_nobody(scratch));
+  }
 
-  const Finished run = Program(scratch, recipe.options).wait();
+  const Finished run = Program(scratch, recipe.options, as_nobody).wait();
   fs::permissions(scratch.deck, fs::perms::owner_all, fs::perm_options::add);  // to look at the files
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.status, recipe.status);

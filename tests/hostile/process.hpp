@@ -2,6 +2,8 @@
 // The program run as a process in a scratch copy of an example deck.
 
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -77,10 +79,22 @@ struct Finished {
   bool timed_out = false;   // killed after the time allowed
 };
 
-// A started process of the program on scratch.deck with its output in scratch.root.
+// The user and group "nobody", which a test run as root takes for the program where file
+// permissions matter (they do not stop root).
+inline constexpr uid_t nobody = 65534;
+
+// Gives the scratch folder to nobody, so that the program run as nobody owns the deck.
+inline void give_to_nobody(const Scratch& scratch) {
+  ASSERT_EQ(::chown(scratch.root.c_str(), nobody, nobody), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.root))
+    ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+}
+
+// A started process of the program on scratch.deck with its output in scratch.root; as
+// nobody when as_nobody (the caller being root).
 class Program {
  public:
-  Program(const Scratch& scratch, const std::vector<std::string>& options) {
+  Program(const Scratch& scratch, const std::vector<std::string>& options, bool as_nobody = false) {
     std::vector<std::string> args{RADECP_PROGRAM};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(scratch.deck.string());
@@ -89,6 +103,7 @@ class Program {
     if (pid_ == 0) {
       ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
       ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(126);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
