@@ -21,7 +21,7 @@ check::ReadLimits limits(const RunOptions& options) { return {options.max_input_
 }  // namespace
 
 int check_command(const RunOptions& options, std::ostream& out) {
-  check::Findings findings = check::check_deck(options.folder, limits(options));
+  check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
   std::ranges::stable_sort(findings, {}, &check::Finding::severity);
   for (const check::Finding& f : findings) out << check::format(f) << '\n';
   out << "radecp: check of " << options.folder.string() << ": "
@@ -33,7 +33,7 @@ int check_command(const RunOptions& options, std::ostream& out) {
 }
 
 std::optional<int> check_before_run(const RunOptions& options, std::ostream& diagnostics) {
-  const check::Findings findings = check::check_deck(options.folder, limits(options));
+  const check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
   if (check::status(findings) != 1) return std::nullopt;
   for (const check::Finding& f : findings)
     if (f.severity == check::Severity::warning) diagnostics << check::format(f) << '\n';
