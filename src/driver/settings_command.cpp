@@ -1,8 +1,10 @@
 #include "driver/settings_command.hpp"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/deck.hpp"
 #include "input/overrides.hpp"
@@ -28,6 +30,22 @@ std::string shortest(double value) {
   return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
+// "e- + H2O2 -> OH + OH-": the names of the places in use, a stoichiometric number other
+// than 1 in front of its name (0, a place outside the rate such as the solvent, is left out).
+std::string equation(const model::Reaction& r) {
+  const auto side = [](const std::array<Name, 3>& names, const std::array<double, 3>& numbers) {
+    std::string text;
+    for (std::size_t p = 0; p < names.size(); ++p) {
+      if (names[p] == Name::of("NONE")) continue;
+      if (!text.empty()) text += " + ";
+      if (numbers[p] != 1 && numbers[p] != 0) text += shortest(numbers[p]) + " ";
+      text += names[p].trimmed();
+    }
+    return text;
+  };
+  return side(r.F, r.FN) + " -> " + side(r.R, r.RN);
+}
+
 }  // namespace
 
 void check_settings(const RunOptions& options) {
@@ -45,6 +63,9 @@ int settings_command(const RunOptions& options, std::ostream& out, std::ostream&
   try {
     const check::Deck deck = check::read_deck(options.folder, limits(options), options.overrides);
     check_entries(deck, options.overrides);
+    const std::vector<model::Reaction>& reactions = deck.data.files.reactions;
+    for (std::size_t k = 0; k < reactions.size(); ++k)
+      out << "# reaction " << k + 1 << ": " << equation(reactions[k]) << '\n';
     for (const input::DeckValue& v : input::deck_values(deck.title.cases, deck.data.files))
       out << v.name << '=' << shortest(v.value) << '\n';
     return 0;

@@ -14,7 +14,8 @@ namespace radecp::driver {
 void check_settings(const RunOptions& options);
 
 // `radecp settings`: reads the deck of options.folder with the settings of the options and
-// writes one line NAME=VALUE per value a setting may name, as the run would use it. Returns
+// writes a line "# reaction N: A + B -> C" per reaction, then one line NAME=VALUE per value a
+// setting may name, as the run would use it. Returns
 // 0, or 2 with the message on diagnostics when the deck cannot be read or a setting does not
 // fit it.
 int settings_command(const RunOptions& options, std::ostream& out, std::ostream& diagnostics);

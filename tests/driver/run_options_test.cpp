@@ -244,7 +244,11 @@ TEST_F(RunOptionsTest, SettingsListsEveryNameASettingMayGiveWithTheValueInEffect
   options.folder = folder;
   std::ostringstream list;
   ASSERT_EQ(settings_command(options, list, diagnostics), 0) << diagnostics.str();
-  const std::vector<std::string> lines = lines_of(list.str());
+  std::vector<std::string> lines = lines_of(list.str());
+  EXPECT_EQ(lines.at(0), "# reaction 1: H+ + OH- -> H2O");
+  EXPECT_EQ(lines.at(1), "# reaction 2: H2O2 -> H2O + 0.5 O2");
+  EXPECT_EQ(lines.at(11), "# reaction 12: HO2 + HO2 -> H2O2 + O2");
+  lines.erase(lines.begin(), lines.begin() + 12);
   // 6 case values, 12 per region, 4 per reaction, 3 per G-value line, 3 per electrode reaction.
   EXPECT_EQ(lines.size(), 6 + 2 * 12 + 12 * 4 + 7 * 3 + 5 * 3u);
   for (const char* line : {"case.1.o2_ppb=200", "region.2.gamma_dose_rate=0.1", "reaction.1.forward_k=1.0206e+12",
