@@ -136,7 +136,11 @@ def counts(manifest: dict) -> dict:
     return found
 
 
-def describe(entry: dict) -> str:
-    """'point 7 (case.2.injected_h2_ppb=300)': the point and what sets it apart."""
-    values = ", ".join(f"{k}={v:g}" if isinstance(v, float) else f"{k}={v}" for k, v in entry["values"].items())
+def describe(entry: dict, shown: int = 3) -> str:
+    """'point 7 (case.2.injected_h2_ppb=300)': the point and what sets it apart (the first
+    values only, when there are more than shown)."""
+    items = list(entry["values"].items())
+    values = ", ".join(f"{k}={v:g}" if isinstance(v, float) else f"{k}={v}" for k, v in items[:shown])
+    if len(items) > shown:
+        values += f", ... ({len(items)} values)"
     return f"point {entry['point']} ({values})"

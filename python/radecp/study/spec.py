@@ -165,8 +165,8 @@ def _grid_values(r: _Reader, p: dict, where: str) -> list:
         values = [math.exp(math.log(low) + k * step) for k in range(count)]
     else:
         values = [low + (high - low) * k / (count - 1) for k in range(count)]
-    values[0], values[-1] = low, high  # exactly the ends the file names
-    return values
+    # 12 significant digits: 10 rather than 9.999999999999998 between 1 and 1000.
+    return [float(f"{v:.12g}") for v in values]
 
 
 def _sample_arguments(r: _Reader, p: dict, where: str) -> tuple:
