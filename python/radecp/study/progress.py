@@ -37,6 +37,8 @@ class Progress:
     def _left(self) -> str:
         if self.ran == 0:
             return "time left unknown yet"
+        if self.ran == self.to_run:
+            return f"{duration(self.clock() - self.started)} in all"
         per_point = (self.clock() - self.started) / self.ran  # with the pool's parallelism in it
         return f"about {duration(per_point * (self.to_run - self.ran))} left"
 
@@ -62,8 +64,7 @@ class Progress:
             self._draw()
         else:
             finished = self.done + self.failed
-            left = f"; {self._left()}" if self.ran < self.to_run else ""
-            self.stream.write(f"{finished}/{self.total} {text}{left}\n")
+            self.stream.write(f"{finished}/{self.total} {text}; {self._left()}\n")
             self.stream.flush()
 
     def close(self) -> None:

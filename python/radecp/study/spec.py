@@ -290,7 +290,7 @@ def read_study(path) -> Study:
     if not isinstance(head["deck"], str):
         r.fail("study: deck", "must be the path of the deck folder")
     base = path.parent
-    deck = (base / head["deck"]).absolute()
+    deck = (base / head["deck"]).resolve()
     if not deck.is_dir():
         r.fail("study: deck", f"{deck}: no such folder")
     folder_text = head.get("folder", path.stem)
