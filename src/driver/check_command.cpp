@@ -4,6 +4,8 @@
 #include <string>
 
 #include "check/check.hpp"
+#include "driver/settings_command.hpp"
+#include "input/overrides.hpp"
 
 namespace radecp::driver {
 
@@ -22,6 +24,11 @@ check::ReadLimits limits(const RunOptions& options) { return {options.max_input_
 
 int check_command(const RunOptions& options, std::ostream& out) {
   check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
+  try {
+    check_settings(options);
+  } catch (const input::SettingError& error) {
+    findings.insert(findings.begin(), {check::Severity::error, "", 0, error.what()});
+  }
   std::ranges::stable_sort(findings, {}, &check::Finding::severity);
   for (const check::Finding& f : findings) out << check::format(f) << '\n';
   out << "radecp: check of " << options.folder.string() << ": "

@@ -102,6 +102,7 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
   bool no_export = false;
   app.add_flag("--no-export", no_export, "Leave out the export files results.csv, profiles.csv and summary.json");
   check->add_flag("--strict", options.strict, "Exit with status 2 when the check finds warnings");
+  check->fallthrough();  // --set after the subcommand
   std::string integrator = "fixed";
   app.add_option("--integrator", integrator,
                  "fixed: the fixed-step scheme (default); adaptive: the error-controlled BDF solver")

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "driver/circuit_fixture.hpp"
+#include "driver/check_command.hpp"
 #include "driver/run.hpp"
 #include "driver/settings_command.hpp"
 #include "input/overrides.hpp"
@@ -237,6 +238,22 @@ TEST_F(RunOptionsTest, OutWritesEveryOutputThereAndOnlyReadsTheDeckFolder) {
                          "   \"value\": 1.0\n  }\n ]"),
             std::string::npos)
       << summary;
+}
+
+TEST_F(RunOptionsTest, TheDeckCheckSeesTheValuesOfTheSettingsAndRefusesAnEntryTheDeckDoesNotHave) {
+  RunOptions options;
+  options.folder = folder;
+  options.overrides = settings({"region.1.temperature=5000"});
+  std::ostringstream report;
+  EXPECT_EQ(check_command(options, report), 1);
+  EXPECT_TRUE(report.str().starts_with("radecp: warning: RT-INPUT.txt, line 2: region 1: temperature TEM 5000 K"))
+      << report.str();
+
+  options.overrides = settings({"region.9.temperature=500"});
+  report.str("");
+  EXPECT_EQ(check_command(options, report), 2);
+  EXPECT_TRUE(report.str().starts_with("radecp: error: --set 'region.9.temperature=500': there is no region 9;"))
+      << report.str();
 }
 
 TEST_F(RunOptionsTest, SettingsListsEveryNameASettingMayGiveWithTheValueInEffect) {

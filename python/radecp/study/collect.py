@@ -58,7 +58,7 @@ def collect_table(folder: Path, manifest: dict) -> Collected:
     for entry in manifest["points"]:
         if entry["status"] != DONE:
             continue
-        run = load(point_folder(folder, manifest, entry["point"]))
+        run = load(point_folder(folder, manifest, entry["point"]), profiles=False)
         first = first or run
         frames.append(_point_rows(entry, run, columns))
     if not frames:

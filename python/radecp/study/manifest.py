@@ -14,7 +14,7 @@ from __future__ import annotations
 
 import json
 import os
-import tempfile
+import secrets
 from pathlib import Path
 
 from radecp.study.deck import DeckValues
@@ -31,15 +31,16 @@ PENDING, DONE, FAILED = "pending", "done", "failed"
 
 
 def write_json(path: Path, document) -> None:
-    """Replaces the file as a whole, so a reader never sees half of it."""
-    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.")
+    """Replaces the file as a whole, so a reader never sees half of it. The file is made as
+    any other (the umask applies), so others may read a study folder they are allowed to."""
+    temporary = path.with_name(f".{path.name}.{os.getpid()}.{secrets.token_hex(4)}")
     try:
-        with os.fdopen(handle, "w", encoding="utf-8") as out:
+        with open(temporary, "x", encoding="utf-8") as out:
             json.dump(document, out, indent=1)
             out.write("\n")
         os.replace(temporary, path)
     except BaseException:
-        Path(temporary).unlink(missing_ok=True)
+        temporary.unlink(missing_ok=True)
         raise
 
 
