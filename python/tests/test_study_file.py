@@ -7,7 +7,7 @@ import pytest
 
 from radecp.study.deck import DeckValues
 from radecp.study.points import plan, unit_sample
-from radecp.study.spec import StudyError, read_study
+from radecp.study.studyfile import StudyError, read_study
 
 DECK_VALUES = DeckValues(
     {"case.1.o2_ppb": 200.0, "case.2.o2_ppb": 30.0, "region.1.temperature": 558.0,
@@ -59,7 +59,8 @@ def test_a_study_file_with_a_mistake_is_refused_naming_the_file_and_the_key(tmp_
 
 def test_a_grid_gives_every_combination_the_first_parameter_slowest(tmp_path):
     study = study_file(tmp_path, 'kind = "grid"\n[settings]\n"case.*.o2_ppb" = 30\n"region.1.temperature*" = 1.01\n'
-                                 '[[parameter]]\nname = "case.2.o2_ppb"\nfrom = 1\nto = 1000\ncount = 4\nscale = "log"\n'
+                                 '[[parameter]]\nname = "case.2.o2_ppb"\nfrom = 1\nto = 1000\ncount = 4\n'
+                                 'scale = "log"\n'
                                  '[[parameter]]\nname = "reaction.*.forward_k*"\nvalues = [0.5, 2]\n')
     result = plan(study, DECK_VALUES)
     assert result.columns == ["case.2.o2_ppb", "reaction.*.forward_k*"]
@@ -103,8 +104,10 @@ def test_a_latin_hypercube_puts_one_point_in_every_slice_of_every_dimension_and_
 
 def test_a_sample_draws_from_each_distribution_and_gives_the_same_points_for_the_same_file(tmp_path):
     study = study_file(tmp_path, 'kind = "sample"\ncount = 400\nseed = 3\n'
-                                 '[[parameter]]\nname = "reaction.*.forward_k"\ndistribution = "log-normal"\nfactor = 2\n'
-                                 '[[parameter]]\nname = "case.1.o2_ppb"\ndistribution = "uniform"\nlow = 10\nhigh = 20\n'
+                                 '[[parameter]]\nname = "reaction.*.forward_k"\ndistribution = "log-normal"\n'
+                                 'factor = 2\n'
+                                 '[[parameter]]\nname = "case.1.o2_ppb"\ndistribution = "uniform"\nlow = 10\n'
+                                 'high = 20\n'
                                  '[[parameter]]\nname = "region.1.temperature"\ndistribution = "normal"\nmean = 558\n'
                                  'sd = 2\n'
                                  '[[parameter]]\nname = "gvalue.gamma.OH"\ndistribution = "log-uniform"\nlow = 1\n'

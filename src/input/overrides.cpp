@@ -88,18 +88,18 @@ std::optional<std::size_t> find_field(const std::array<Field<Entry>, N>& fields,
   return std::nullopt;
 }
 
-struct Parts {
+struct SplitName {
   std::string_view table, entry, field;
 };
 
 // TABLE.ENTRY.FIELD; the field of a G-value setting is a species name, which may itself
 // hold a dot, so it is the rest after the second dot.
-std::optional<Parts> split_name(std::string_view name) {
+std::optional<SplitName> split_name(std::string_view name) {
   const std::size_t first = name.find('.');
   if (first == std::string_view::npos) return std::nullopt;
   const std::size_t second = name.find('.', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
-  return Parts{name.substr(0, first), name.substr(first + 1, second - first - 1), name.substr(second + 1)};
+  return SplitName{name.substr(0, first), name.substr(first + 1, second - first - 1), name.substr(second + 1)};
 }
 
 std::optional<double> number_of(std::string_view text) {
@@ -128,47 +128,47 @@ std::size_t field_of(const Setting& s, const std::array<Field<Entry>, N>& fields
                      " (" + field_list(fields) + ")");
 }
 
-void parse_gvalue(Setting& s, const Parts& parts) {
-  if (parts.entry != "*") s.field = field_of(s, gvalue_fields, parts.entry, "G-value line");
-  if (parts.field == "*") return;
-  if (parts.field.empty() || parts.field.size() > Name::width)
-    throw SettingError("--set '" + s.text + "': '" + std::string(parts.field) +
+void parse_gvalue(Setting& s, const SplitName& pieces) {
+  if (pieces.entry != "*") s.field = field_of(s, gvalue_fields, pieces.entry, "G-value line");
+  if (pieces.field == "*") return;
+  if (pieces.field.empty() || pieces.field.size() > Name::width)
+    throw SettingError("--set '" + s.text + "': '" + std::string(pieces.field) +
                        "' is not a species name of up to 5 characters, or * for every G-value line");
-  s.species = Name::of(parts.field);
+  s.species = Name::of(pieces.field);
 }
 
 // The name of a setting into its table, entry and field.
 void parse_name(Setting& s) {
-  const auto parts = split_name(s.name);
+  const auto pieces = split_name(s.name);
   const std::string tables_list = "case, region, reaction, gvalue or electrode";
-  if (!parts)
+  if (!pieces)
     throw SettingError("--set '" + s.text + "': the name must be TABLE.ENTRY.FIELD, with TABLE " + tables_list);
   const TableName* table = nullptr;
   for (const TableName& t : tables)
-    if (t.name == parts->table) table = &t;
+    if (t.name == pieces->table) table = &t;
   if (table == nullptr)
-    throw SettingError("--set '" + s.text + "': unknown table '" + std::string(parts->table) + "' (" + tables_list +
+    throw SettingError("--set '" + s.text + "': unknown table '" + std::string(pieces->table) + "' (" + tables_list +
                        ")");
   s.table = table->table;
   switch (s.table) {
     case SettingTable::case_values:
-      s.entry = entry_number(s, parts->entry, table->entry);
-      s.field = field_of(s, case_fields, parts->field, table->entry);
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, case_fields, pieces->field, table->entry);
       break;
     case SettingTable::region:
-      s.entry = entry_number(s, parts->entry, table->entry);
-      s.field = field_of(s, region_fields, parts->field, table->entry);
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, region_fields, pieces->field, table->entry);
       break;
     case SettingTable::reaction:
-      s.entry = entry_number(s, parts->entry, table->entry);
-      s.field = field_of(s, reaction_fields, parts->field, table->entry);
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, reaction_fields, pieces->field, table->entry);
       break;
     case SettingTable::electrode:
-      s.entry = entry_number(s, parts->entry, table->entry);
-      s.field = field_of(s, electrode_fields, parts->field, table->entry);
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, electrode_fields, pieces->field, table->entry);
       break;
     case SettingTable::gvalue:
-      parse_gvalue(s, *parts);
+      parse_gvalue(s, *pieces);
       break;
   }
 }
@@ -277,11 +277,12 @@ void Overrides::check_entries(const DeckEntries& deck) const {
       throw SettingError("--set '" + s.text + "': GVALUE.txt has no line for the species \"" +
                          std::string(s.species->trimmed()) + "\"");
     }
+    using Entries = std::tuple<std::size_t, const char*, const char*>;  // count, file, what an entry is
     const auto [count, file, what] =
-        s.table == SettingTable::case_values ? std::tuple(deck.cases, "TITLE-INPUT.txt", "case")
-        : s.table == SettingTable::region    ? std::tuple(deck.regions, "RT-INPUT.txt", "region")
-        : s.table == SettingTable::reaction  ? std::tuple(deck.reactions, "REACTIONk-A.txt", "reaction")
-                                             : std::tuple(deck.electrode_reactions, "ECP-INPUT.txt", "electrode reaction");
+        s.table == SettingTable::case_values ? Entries(deck.cases, "TITLE-INPUT.txt", "case")
+        : s.table == SettingTable::region    ? Entries(deck.regions, "RT-INPUT.txt", "region")
+        : s.table == SettingTable::reaction  ? Entries(deck.reactions, "REACTIONk-A.txt", "reaction")
+                                             : Entries(deck.electrode_reactions, "ECP-INPUT.txt", "electrode reaction");
     if (s.entry == 0 || static_cast<std::size_t>(s.entry) <= count) continue;
     throw SettingError("--set '" + s.text + "': there is no " + what + " " + std::to_string(s.entry) + "; " + file +
                        " has " + counted(count, what));

@@ -7,6 +7,6 @@ machine or as a Slurm job array, collected into one table and a report.
 The user guide's chapter docs/guide/studies.md describes the study file.
 """
 
-from radecp.study.spec import Study, StudyError, read_study
+from radecp.study.studyfile import Study, StudyError, read_study
 
 __all__ = ["Study", "StudyError", "read_study"]

@@ -25,7 +25,7 @@ from radecp.study.manifest import DONE, FAILED, MANIFEST, STUDY_FILE, counts, de
     refresh_point, write_json
 from radecp.study.points import plan
 from radecp.study.progress import Progress
-from radecp.study.spec import StudyError, read_report, read_study
+from radecp.study.studyfile import StudyError, read_report, read_study
 
 PROGRAM = "radecp-study"
 
@@ -193,10 +193,10 @@ def command_slurm(args) -> int:
 def _numbers(text: str) -> list:
     """'7', '1-4', '1-4,9'."""
     found = []
-    for part in text.split(","):
-        first, _, last = part.strip().partition("-")
+    for piece in text.split(","):
+        first, _, last = piece.strip().partition("-")
         if not first.isdigit() or (last and not last.isdigit()):
-            raise argparse.ArgumentTypeError(f"not a number or a range: {part!r}")
+            raise argparse.ArgumentTypeError(f"not a number or a range: {piece!r}")
         found.extend(range(int(first), int(last or first) + 1))
     return found
 
@@ -215,7 +215,8 @@ def parser() -> argparse.ArgumentParser:
     commands = main.add_subparsers(dest="command", required=True, metavar="COMMAND")
     run = commands.add_parser("run", help="run the points of a study here (resumes an earlier run)")
     run.add_argument("study", help="the study file (TOML)")
-    run.add_argument("--jobs", type=_positive, metavar="N", help="points run at once (default: the cores of this machine)")
+    run.add_argument("--jobs", type=_positive, metavar="N",
+                     help="points run at once (default: the cores of this machine)")
     run.set_defaults(handler=command_run)
 
     points = commands.add_parser("run-points", help="run some points of a prepared study (a Slurm task runs this)")
@@ -231,7 +232,8 @@ def parser() -> argparse.ArgumentParser:
     collect.add_argument("folder", help="the study folder")
     collect.add_argument("--cases", type=_numbers, metavar="LIST", help="the cases of the figures, e.g. 2 or 1-3")
     collect.add_argument("--regions", type=_numbers, metavar="LIST", help="the regions of the figures, e.g. 4,9")
-    collect.add_argument("--criterion", type=float, metavar="V", help="the corrosion-potential criterion, V(SHE) (-0.230)")
+    collect.add_argument("--criterion", type=float, metavar="V",
+                         help="the corrosion-potential criterion, V(SHE) (-0.230)")
     collect.add_argument("--top", type=_positive, metavar="N", help="parameters shown in a tornado chart (15)")
     collect.set_defaults(handler=command_collect)
 
@@ -241,7 +243,8 @@ def parser() -> argparse.ArgumentParser:
     job.add_argument("--partition", metavar="P", help="the Slurm partition (default: the cluster's)")
     job.add_argument("--time", metavar="T", help="time limit per array task, e.g. 30:00 (default: the partition's)")
     job.add_argument("--mem", metavar="M", help="memory per array task, e.g. 1G (default: the partition's)")
-    job.add_argument("--cpus-per-task", type=_positive, default=1, metavar="C", help="points run at once in a task (default 1)")
+    job.add_argument("--cpus-per-task", type=_positive, default=1, metavar="C",
+                     help="points run at once in a task (default 1)")
     job.add_argument("--dry-run", action="store_true", help="write the job script without submitting it")
     job.set_defaults(handler=command_slurm)
 

@@ -24,10 +24,11 @@ class DeckValues:
         every species) in the order of the deck."""
         if "*" not in name:
             return [name] if name in self.values else []
-        parts = name.split(".", 2)
-        # The species of a G-value name (the last part) may hold a dot; table and entry do not.
+        pieces = name.split(".", 2)
+        # The species of a G-value name (the last one) may hold a dot; table and entry do not.
         wild = [r"[^.]+", r"[^.]+", r".+"]
-        pattern = re.compile(r"\.".join(wild[k] if part == "*" else re.escape(part) for k, part in enumerate(parts)))
+        pattern = re.compile(r"\.".join(wild[k] if piece == "*" else re.escape(piece)
+                                         for k, piece in enumerate(pieces)))
         return [known for known in self.values if pattern.fullmatch(known)]
 
 
@@ -52,9 +53,9 @@ def read_deck_values(program: str, deck: Path, settings=(), timeout: float = 120
 
 def label(name: str, deck: DeckValues) -> str:
     """A parameter as the figures show it: 'R12 forward_k (H + H -> H2)' for a reaction."""
-    parts = name.split(".")
-    if parts[0] == "reaction" and parts[1].isdigit():
-        equation = deck.reactions.get(int(parts[1]))
-        text = f"R{parts[1]} {parts[2]}"
+    pieces = name.split(".")
+    if pieces[0] == "reaction" and pieces[1].isdigit():
+        equation = deck.reactions.get(int(pieces[1]))
+        text = f"R{pieces[1]} {pieces[2]}"
         return f"{text} ({equation})" if equation else text
     return name

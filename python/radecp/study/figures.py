@@ -50,8 +50,8 @@ def response_ecp(ax, table, case: int, x: str, columns: list, regions: list, lab
     the others thin and grey."""
     rows = table[table["case"] == case]
     styles = ["-", "--", "-.", ":"]
-    for k, (series, part) in enumerate(_series(rows, x, columns)):
-        for region, points in part.groupby("region", sort=True):
+    for k, (series, series_rows) in enumerate(_series(rows, x, columns)):
+        for region, points in series_rows.groupby("region", sort=True):
             if region in regions:
                 colour = f"C{regions.index(region) % 10}"
                 label = labels.get(region, str(region)) + (f" ({series})" if series else "")
@@ -71,10 +71,10 @@ def response_ecp(ax, table, case: int, x: str, columns: list, regions: list, lab
 def response_species(ax, table, case: int, region: int, x: str, columns: list, label: str) -> None:
     """H2, O2 and H2O2 (ppb, logarithmic axis) at the outlet of the region against x."""
     rows = table[(table["case"] == case) & (table["region"] == region)]
-    for k, (series, part) in enumerate(_series(rows, x, columns)):
+    for k, (series, series_rows) in enumerate(_series(rows, x, columns)):
         for species in SPECIES:
             style = dict(SPECIES_STYLE[species])
-            ax.plot(part[x], part[f"{species}_ppb"].clip(lower=PPB_FLOOR), markersize=4,
+            ax.plot(series_rows[x], series_rows[f"{species}_ppb"].clip(lower=PPB_FLOOR), markersize=4,
                     label=species + (f" ({series})" if series else ""), alpha=1.0 if k == 0 else 0.6, **style)
     log_axis(ax)
     if log_scale_suits(rows[x]):

@@ -19,7 +19,7 @@ from pathlib import Path
 
 from radecp.study.deck import DeckValues
 from radecp.study.points import Plan
-from radecp.study.spec import Study, StudyError
+from radecp.study.studyfile import Study, StudyError
 
 FORMAT = ("radecp-study", 1)
 MANIFEST = "manifest.json"

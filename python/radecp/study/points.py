@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 from statistics import NormalDist
 
 from radecp.study.deck import DeckValues
-from radecp.study.spec import Parameter, Study, StudyError, setting_text
+from radecp.study.studyfile import Parameter, Study, StudyError, setting_text
 
 BASE = "base"  # the parameter column of the base point of a one-at-a-time study
 

@@ -15,7 +15,7 @@ from radecp.study.collect import ECP, SPECIES, Collected
 from radecp.study.deck import DeckValues, label
 from radecp.study.manifest import counts, describe
 from radecp.study.points import BASE
-from radecp.study.spec import DEFAULT_CRITERION, DEFAULT_TOP
+from radecp.study.studyfile import DEFAULT_CRITERION, DEFAULT_TOP
 
 
 @dataclass
@@ -131,8 +131,8 @@ def _one_at_a_time(page: Page, collected: Collected, sensitivities, choices: Cho
             page.figure(f"tornado-case-{case}-region-{region}", fig,
                         f"The parameters with the largest effects in region {html.escape(name)}, case {case}, largest "
                         f"at the top: each multiplied by {factor:g} (red) and divided by {factor:g} (blue), the others "
-                        f"at their deck values. Left: the change of the corrosion potential in mV. Right: the change of "
-                        f"ln H2O2 divided by ln {factor:g}, so the red bar is the normalised sensitivity "
+                        f"at their deck values. Left: the change of the corrosion potential in mV. Right: the change "
+                        f"of ln H2O2 divided by ln {factor:g}, so the red bar is the normalised sensitivity "
                         f"d ln H2O2 / d ln k measured upwards and the blue bar its negative measured downwards "
                         f"(±1: H2O2 in proportion to the parameter).",
                         f"tornado chart, region {region}, case {case}")

@@ -44,14 +44,14 @@ def chunks_to_run(manifest: dict, chunk_size: int) -> list:
 
 def array_text(chunks: list) -> str:
     """0-3,7,9-10"""
-    parts, start = [], None
+    pieces, start = [], None
     for k, chunk in enumerate(chunks):
         if start is None:
             start = chunk
         if k + 1 == len(chunks) or chunks[k + 1] != chunk + 1:
-            parts.append(str(start) if start == chunk else f"{start}-{chunk}")
+            pieces.append(str(start) if start == chunk else f"{start}-{chunk}")
             start = None
-    return ",".join(parts)
+    return ",".join(pieces)
 
 
 def _directive(option: str, value) -> str:

@@ -40,7 +40,8 @@ DEFAULT_CRITERION = -0.230  # V(SHE): the usual stress-corrosion-cracking criter
 DEFAULT_TOP = 15
 
 # TABLE.ENTRY.FIELD as the program takes it; ENTRY a number or *.
-NAME_PATTERN = re.compile(r"(case|region|reaction|electrode)\.(\d+|\*)\.[a-z0-9_]+|gvalue\.(gamma|neutron|alpha|\*)\.\S+")
+NAME_PATTERN = re.compile(r"(case|region|reaction|electrode)\.(\d+|\*)\.[a-z0-9_]+"
+                          r"|gvalue\.(gamma|neutron|alpha|\*)\.\S+")
 
 STUDY_KEYS = {"kind", "deck", "folder", "integrator", "rtol", "atol", "records", "timeout", "factor", "method",
               "count", "seed"}
