@@ -2,10 +2,8 @@
 collecting grids, one-at-a-time studies and samples."""
 
 import json
-import os
 import signal
 import subprocess
-import sys
 import time
 from pathlib import Path
 
@@ -13,7 +11,7 @@ import pandas as pd
 import pytest
 
 import radecp
-from conftest import EXAMPLES, ROOT
+from conftest import EXAMPLES, study_command, study_env
 from radecp.study.cli import main
 
 TINY = EXAMPLES / "tiny"
@@ -32,16 +30,6 @@ def manifest_of(folder: Path) -> dict:
 
 def statuses(folder: Path) -> list:
     return [p["status"] for p in manifest_of(folder)["points"]]
-
-
-def study_command(*args) -> list:
-    return [sys.executable, "-m", "radecp.study.cli", *map(str, args)]
-
-
-def study_env(program, base=None) -> dict:
-    """The environment of radecp-study as a command: base (this process's) with the program and the package."""
-    base = os.environ if base is None else base
-    return {**base, "RADECP_PROGRAM": program, "PYTHONPATH": str(ROOT / "python"), "MPLBACKEND": "Agg"}
 
 
 def test_a_grid_runs_every_point_into_its_folder_and_collects_the_values_of_a_direct_run(program, tmp_path, capsys):
@@ -159,7 +147,7 @@ def test_ctrl_c_stops_cleanly_keeps_the_finished_points_and_the_next_run_goes_on
      "radecp: --set 'case.5.o2_ppb=1.0': there is no case 5; TITLE-INPUT.txt has 1 case"),
     ('kind = "grid"\n[[parameter]]\nname = "region.3.temperature"\nvalues = [500]\n',
      "parameter 1: name: the deck has no value 'region.3.temperature'"),
-])
+], ids=["a setting", "a parameter"])
 def test_a_study_the_deck_cannot_take_stops_before_any_point_runs(program, tmp_path, capsys, body, says):
     study = write_study(tmp_path, body)
     assert main(["run", str(study)]) == 2

@@ -8,10 +8,9 @@ from pathlib import Path
 import pytest
 
 import slurm_harness
-from conftest import EXAMPLES
+from conftest import EXAMPLES, study_command, study_env
 from radecp.study.cli import main
 from slurm_harness import missing_programs
-from test_study_run import study_command, study_env
 
 slurm = slurm_harness.slurm  # the module's cluster, as a fixture
 
