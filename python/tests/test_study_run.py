@@ -62,6 +62,12 @@ def test_a_grid_runs_every_point_into_its_folder_and_collects_the_values_of_a_di
     assert 'src="response-ecp-case-1.svg"' in report and 'src="response-species-case-1.svg"' in report
     assert "where the corrosion potential crosses" in report
 
+    # The results of a point must be those of its settings (a folder copied over another one is not).
+    summary = point / "summary.json"
+    summary.write_text(summary.read_text().replace('"value": 100.0', '"value": 400.0'))
+    assert main(["collect", str(folder)]) == 2
+    assert "0002: the results were made with other settings than the manifest gives" in capsys.readouterr().err
+
 
 def fake_program(tmp_path: Path, program: str) -> str:
     """The program, except that a point with O2 666 ppb fails as a bad run would."""

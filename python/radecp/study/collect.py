@@ -47,6 +47,17 @@ def _point_rows(entry: dict, run, columns: list):
     return rows
 
 
+def _settings_of(texts: list) -> list:
+    """The settings of a point as summary.json records them: NAME=VALUE and NAME*=FACTOR."""
+    found = []
+    for text in texts:
+        name, _, value = text.rpartition("=")
+        multiply = name.endswith("*") and not name.endswith(".*")
+        found.append({"name": name[:-1] if multiply else name, "operation": "multiply" if multiply else "set",
+                      "value": float(value)})
+    return found
+
+
 def collect_table(folder: Path, manifest: dict) -> Collected:
     """The table of the finished points (raises ValueError when none has finished)."""
     import pandas as pd
@@ -59,6 +70,9 @@ def collect_table(folder: Path, manifest: dict) -> Collected:
         if entry["status"] != DONE:
             continue
         run = load(point_folder(folder, manifest, entry["point"]), profiles=False)
+        if run.info.get("settings") != _settings_of(entry["settings"]):
+            raise ValueError(f"{point_folder(folder, manifest, entry['point'])}: the results were made with other "
+                             "settings than the manifest gives this point")
         first = first or run
         frames.append(_point_rows(entry, run, columns))
     if not frames:
