@@ -200,18 +200,21 @@ def _region_names(folder: Path, deck: str | None) -> dict:
     return {}
 
 
-def load(folder) -> Run:
-    """Loads the export files of the run in folder.
+def load(folder, profiles: bool = True) -> Run:
+    """Loads the export files of the run in folder; with profiles False the trace points of
+    profiles.csv (most of the data of a run) are left out and the profiles table is empty.
 
     Raises FileNotFoundError when a file is missing (a run with --no-export writes none)
     and FormatError when a file is of a format or version this package does not read."""
+    import pandas as pd
+
     folder = Path(folder)
-    for name in ("summary.json", "results.csv", "profiles.csv"):
+    for name in ("summary.json", "results.csv", *(("profiles.csv",) if profiles else ())):
         if not (folder / name).is_file():
             raise FileNotFoundError(f"{folder / name}: no such file (was the run made with --no-export?)")
     document = _read_summary(folder / "summary.json")
     results = _read_results(folder / "results.csv")
-    profiles = _read_profiles(folder / "profiles.csv")
+    profiles = _read_profiles(folder / "profiles.csv") if profiles else pd.DataFrame(columns=PROFILE_KEY_COLUMNS)
     summary, cases, closures = _summary_tables(document)
     info = {key: value for key, value in document.items() if key != "cases"}
     return Run(

@@ -90,7 +90,7 @@ def _region_axis(ax, run: Run, regions) -> None:
     ax.set_xlabel("region (in the order of the passage)")
 
 
-def _log_axis(ax) -> None:
+def log_axis(ax) -> None:
     """A logarithmic y axis labelled in plain numbers (0.01, 20, 500); under two decades the
     ticks at 2 and 5 times a power of ten are labelled too."""
     from matplotlib.ticker import FuncFormatter, LogLocator, NullFormatter
@@ -113,7 +113,7 @@ def circuit(ax, run: Run, case: int) -> None:
     for species in SPECIES:
         values = rows[f"{species}_ppb"].clip(lower=PPB_FLOOR)
         ax.plot(rows["region"], values, label=species, markersize=5, **SPECIES_STYLE[species])
-    _log_axis(ax)
+    log_axis(ax)
     ax.set_ylabel("concentration at the region outlet (ppb)")
     _region_axis(ax, run, rows["region"].tolist())
     ax.legend(loc="best")
@@ -205,6 +205,6 @@ def profile(ax, run: Run, region: int, species: str) -> None:
     # Within one decade a linear axis shows the course better.
     low, high = ax.dataLim.y0, ax.dataLim.y1
     if ax.has_data() and low > 0 and high / low > 10:
-        _log_axis(ax)
+        log_axis(ax)
     ax.set_xlabel("time in the region (s)")
     ax.set_ylabel(f"{species} (ppb)")

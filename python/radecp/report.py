@@ -14,50 +14,12 @@ from pathlib import Path
 
 from radecp import plots
 from radecp.loader import FormatError, Run, load
+from radecp.page import FIGURE_STYLE, Page, new_figure
 
 DEFAULT_CRITERION = -0.230  # V(SHE): the usual stress-corrosion-cracking criterion
 
-STYLE = """
-body { font-family: sans-serif; max-width: 1200px; margin: 1.5em auto; padding: 0 1em; color: #222; }
-h1 { font-size: 1.5em; margin-bottom: 0.2em; }
-dl { display: grid; grid-template-columns: max-content auto; gap: 0.2em 1em; }
-dt { font-weight: bold; }
-dd { margin: 0; }
-figure { margin: 1em 0 2em 0; }
-figure img { max-width: 100%; height: auto; }
-figcaption { font-size: 0.95em; max-width: 60em; }
-.grid { display: grid; grid-template-columns: repeat(auto-fit, minmax(520px, 1fr)); gap: 0 1.5em; }
-.warning { color: #a00; font-weight: bold; }
-"""
 
-
-class _Page:
-    """The figures and the HTML of the report, in the order written."""
-
-    def __init__(self, out: Path):
-        self.out = out
-        self.blocks = []
-
-    def text(self, markup: str) -> None:
-        self.blocks.append(markup)
-
-    def figure(self, name: str, fig, caption: str, alt: str) -> None:
-        """Saves the figure as SVG and PNG and adds it with its caption."""
-        fig.savefig(self.out / f"{name}.svg", bbox_inches="tight", metadata={"Date": None})
-        fig.savefig(self.out / f"{name}.png", bbox_inches="tight", dpi=150)
-        self.blocks.append(
-            f'<figure><img src="{name}.svg" alt="{html.escape(alt)}">'
-            f'<figcaption>{caption} <a href="{name}.png">PNG</a></figcaption></figure>'
-        )
-
-
-def _new_figure(width: float, height: float):
-    from matplotlib.figure import Figure  # drawn without pyplot or a display
-
-    return Figure(figsize=(width, height), layout="constrained")
-
-
-def _header(run: Run, page: _Page) -> None:
+def _header(run: Run, page: Page) -> None:
     info = run.info
     integrator = info.get("integrator") or {}
     tolerances = ", ".join(f"{key.split('_')[0]} {integrator[key]:g}"
@@ -83,12 +45,12 @@ def _header(run: Run, page: _Page) -> None:
             f"{c} ({e.replace('_', ' ')})" for c, e in zip(not_converged["case"], not_converged["end"])) + ".</p>")
 
 
-def _circuit_section(run: Run, page: _Page) -> None:
+def _circuit_section(run: Run, page: Page) -> None:
     page.text('<h2 id="circuit">Around the circuit</h2>')
     page.text('<div class="grid">')
     for case in run.cases["case"]:
         regions = run.summary[run.summary["case"] == case]["region"].nunique()
-        fig = _new_figure(max(6.5, 0.32 * regions + 3), 4.2)
+        fig = new_figure(max(6.5, 0.32 * regions + 3), 4.2)
         plots.circuit(fig.add_subplot(), run, case)
         page.figure(
             f"circuit-case-{case}", fig,
@@ -99,9 +61,9 @@ def _circuit_section(run: Run, page: _Page) -> None:
     page.text("</div>")
 
 
-def _ecp_sections(run: Run, page: _Page, regions: list, criterion: float) -> None:
+def _ecp_sections(run: Run, page: Page, regions: list, criterion: float) -> None:
     page.text('<h2 id="ecp">Corrosion potential</h2>')
-    fig = _new_figure(11, 4.8)
+    fig = new_figure(11, 4.8)
     plots.ecp_by_region(fig.add_subplot(), run, criterion)
     page.figure("ecp-regions", fig,
                 f"Corrosion potential of every region in the last passage of every case (V against SHE); the dotted "
@@ -112,7 +74,7 @@ def _ecp_sections(run: Run, page: _Page, regions: list, criterion: float) -> Non
         return
     varying = plots.varying_case_value(run)
     what = plots.CASE_VALUE_LABELS[varying][0] if varying else "the case number"
-    fig = _new_figure(10, 5)
+    fig = new_figure(10, 5)
     plots.ecp_across_cases(fig.add_subplot(), run, regions, criterion)
     chosen = ", ".join(html.escape(run.region_label(r)) for r in regions) or "none"
     page.figure("ecp-cases", fig,
@@ -121,7 +83,7 @@ def _ecp_sections(run: Run, page: _Page, regions: list, criterion: float) -> Non
                 "corrosion potential across cases")
 
 
-def _convergence_section(run: Run, page: _Page) -> None:
+def _convergence_section(run: Run, page: Page) -> None:
     page.text('<h2 id="convergence">Convergence</h2>')
     cases = run.cases["case"].tolist()
     if run.closures.empty:
@@ -129,7 +91,7 @@ def _convergence_section(run: Run, page: _Page) -> None:
         return
     columns = min(5, len(cases))
     rows = math.ceil(len(cases) / columns)
-    fig = _new_figure(2.6 * columns + 1, 2.3 * rows + 0.8)
+    fig = new_figure(2.6 * columns + 1, 2.3 * rows + 0.8)
     axes = fig.subplots(rows, columns, sharey=True, squeeze=False)
     for ax, case in zip(axes.flat, cases):
         plots.convergence(ax, run, case)
@@ -146,13 +108,13 @@ def _convergence_section(run: Run, page: _Page) -> None:
                 "convergence history of every case")
 
 
-def _profile_section(run: Run, page: _Page, regions: list) -> None:
+def _profile_section(run: Run, page: Page, regions: list) -> None:
     page.text('<h2 id="profiles">Inside the regions</h2>')
     if not regions:
         page.text("<p>No regions chosen (the run has no irradiated region); choose some with --regions.</p>")
         return
     for region in regions:
-        fig = _new_figure(12, 3.8)
+        fig = new_figure(12, 3.8)
         axes = fig.subplots(1, 3)
         for ax, species in zip(axes, plots.SPECIES):
             plots.profile(ax, run, region, species)
@@ -181,9 +143,8 @@ def write_report(folder, out=None, criterion: float = DEFAULT_CRITERION, regions
     if unknown:
         raise ValueError(f"--regions: no region {', '.join(map(str, unknown))} in this run "
                          f"(regions {min(known, default=0)}..{max(known, default=0)})")
-    page = _Page(out)
-    style = {"font.size": 11, "axes.grid": True, "grid.alpha": 0.3, "svg.fonttype": "path", "svg.hashsalt": "radecp"}
-    with rc_context(style):
+    page = Page(out)
+    with rc_context(FIGURE_STYLE):
         _header(run, page)
         if run.cases.empty:
             page.text("<p>No case ended, so there is nothing to plot.</p>")
@@ -195,13 +156,7 @@ def write_report(folder, out=None, criterion: float = DEFAULT_CRITERION, regions
             _ecp_sections(run, page, regions, criterion)
             _convergence_section(run, page)
             _profile_section(run, page, regions)
-    title = html.escape(str(run.info.get("title") or Path(run.folder).name))
-    document = (f'<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
-                f"<title>radecp report: {title}</title>\n<style>{STYLE}</style>\n</head>\n<body>\n"
-                + "\n".join(page.blocks) + "\n</body>\n</html>\n")
-    index = out / "index.html"
-    index.write_text(document, encoding="utf-8")
-    return index
+    return page.write(f"radecp report: {run.info.get('title') or Path(run.folder).name}")
 
 
 def _region_list(text: str) -> list:

@@ -8,11 +8,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from radecp.loader import REGION_NAMES_FILE, Run, load
-
-INPUT_FILES = (
-    "TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt", "REACTIONk-A.txt", "GVALUE.txt", "ECP-INPUT.txt"
-)
+from radecp.loader import Run, load
 
 
 class RunError(RuntimeError):
@@ -34,24 +30,29 @@ def program_path(program=None) -> str:
     return str(found)
 
 
-def command(program: str, deck: Path, out: Path, integrator: str | None) -> list:
-    """The command line that runs the deck with its output in out. The program writes into
-    the folder of its input files, so the input files (and the region names) are copied
-    into out first."""
-    for name in (*INPUT_FILES, REGION_NAMES_FILE):
-        if (deck / name).is_file() and deck.resolve() != out.resolve():
-            shutil.copyfile(deck / name, out / name)
-    options = ["--integrator", integrator] if integrator else []
-    return [program, *options, str(out)]
+def command(program: str, deck, out, integrator: str | None = None, settings=(), options=()) -> list:
+    """The argument list that runs the deck folder with every output file in out (--out) and
+    each setting ("NAME=VALUE" or "NAME*=FACTOR") given by --set; options are further
+    options of the program ("--records=results"). Each value is joined to its option and the
+    deck is an absolute path, so no value is ever taken for an option of its own."""
+    args = [program, f"--out={out}"]
+    if integrator:
+        args.append(f"--integrator={integrator}")
+    args += [*options, *(f"--set={setting}" for setting in settings)]
+    return [*args, str(Path(deck).absolute())]
 
 
-def run(deck, out=None, integrator: str | None = None, program=None, timeout: float | None = None) -> Run:
+def run(deck, out=None, integrator: str | None = None, program=None, timeout: float | None = None,
+        settings=()) -> Run:
     """Runs the deck folder and returns its results (radecp.load of the output folder).
 
     out        -- folder of the output files (created when missing); a new temporary
-                  folder when None. The console lines go to console.txt there.
+                  folder when None. The console lines go to console.txt there. The deck
+                  folder is only read.
     integrator -- passed on as --integrator; the program's default when None.
     program    -- the program; else $RADECP_PROGRAM, else radecp on the PATH.
+    settings   -- values of the deck to replace for this run, each "NAME=VALUE" or
+                  "NAME*=FACTOR" as for the program's --set (case.*.o2_ppb=30).
 
     Raises RunError carrying the program's message when it ends with a non-zero status."""
     deck = Path(deck)
@@ -59,7 +60,7 @@ def run(deck, out=None, integrator: str | None = None, program=None, timeout: fl
         raise FileNotFoundError(f"{deck}: no such deck folder")
     out = Path(out) if out is not None else Path(tempfile.mkdtemp(prefix="radecp-run-"))
     out.mkdir(parents=True, exist_ok=True)
-    args = command(program_path(program), deck, out, integrator)
+    args = command(program_path(program), deck, out, integrator, settings)
     with open(out / "console.txt", "wb") as console:
         finished = subprocess.run(args, stdout=console, stderr=subprocess.PIPE, timeout=timeout, check=False)
     messages = finished.stderr.decode("utf-8", errors="replace")

@@ -57,3 +57,14 @@ def artifacts(tmp_path_factory):
     path = Path(folder) if folder else tmp_path_factory.mktemp("artifacts")
     path.mkdir(parents=True, exist_ok=True)
     return path
+
+
+def study_command(*args) -> list:
+    """radecp-study as a command of its own, with args."""
+    return [sys.executable, "-m", "radecp.study.cli", *map(str, args)]
+
+
+def study_env(program, base=None) -> dict:
+    """The environment of radecp-study as a command: base (this process's) with the program and the package."""
+    base = os.environ if base is None else base
+    return {**base, "RADECP_PROGRAM": program, "PYTHONPATH": str(ROOT / "python"), "MPLBACKEND": "Agg"}

@@ -44,7 +44,7 @@ def test_a_run_writes_into_out_and_leaves_the_deck_as_it_was(program, tmp_path):
     assert (tmp_path / "out" / " OUTPUTF.DAT").is_file()
     assert "checkpoint4" in (tmp_path / "out" / "console.txt").read_text()
     assert run.region_label(1) == "1 core" and run.messages == ""
-    assert run.info["deck"] == str((tmp_path / "out").resolve())
+    assert run.info["deck"] == str(deck.resolve())
 
 
 def test_a_deck_the_program_refuses_raises_its_message_and_keeps_what_was_written(program, tmp_path):
@@ -61,3 +61,16 @@ def test_a_deck_the_program_refuses_raises_its_message_and_keeps_what_was_writte
     assert stopped.info["status"] == "stopped"
     assert "radecp: " + stopped.info["message"] == message
     assert stopped.results.empty and stopped.cases.empty and stopped.profiles.empty
+
+
+def test_settings_and_the_output_folder_reach_the_program_as_values_never_as_options(program, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    run = radecp.run(EXAMPLES / "tiny", out="-out", program=program,
+                     settings=["case.1.o2_ppb=-0", "region.*.gamma_dose_rate*=2"])
+    assert (tmp_path / "-out" / "summary.json").is_file()
+    assert run.info["settings"] == [
+        {"name": "case.1.o2_ppb", "operation": "set", "value": 0.0},
+        {"name": "region.*.gamma_dose_rate", "operation": "multiply", "value": 2.0},
+    ]
+    assert run.cases["O2_ppb"].tolist() == [0.0]
+    assert run.summary["gamma_Gy_s"].tolist() == [2000.0, 0.2]

@@ -26,7 +26,7 @@ std::pair<std::size_t, int> place(const Finding& f) {
 
 }  // namespace
 
-Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits) {
+Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits, const input::Overrides& overrides) {
   using records::FreeFormReader;
   Deck deck{FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", limits.input_size),
             input::InputFiles::open(folder, limits.input_size),
@@ -34,16 +34,17 @@ Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits) {
             {}};
   records::NullStream null;
   Outputs out{null, null, null, null, null, null};
-  deck.title = input::read_title(deck.title_file, out);
+  deck.title = input::read_title(deck.title_file, out, overrides);
   const model::CaseValues values = deck.title.cases.empty() ? model::CaseValues{} : deck.title.cases.front();
-  deck.data = input::read_case(deck.files, values, out, limits.work_memory);
+  deck.data = input::read_case(deck.files, values, out, limits.work_memory, overrides);
   return deck;
 }
 
-Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits) {
+Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits,
+                    const input::Overrides& overrides) {
   Findings findings;
   try {
-    const Deck deck = read_deck(folder, limits);
+    const Deck deck = read_deck(folder, limits, overrides);
     for (auto* rule : {check_title, check_regions, check_circuit, check_reactions, check_gvalues, check_ecp,
                        check_names, check_leftovers})
       rule(deck, findings);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/case_size.hpp"
+#include "input/overrides.hpp"
 #include "records/input_file.hpp"
 
 namespace radecp::check {
@@ -33,9 +34,11 @@ struct ReadLimits {
   std::uintmax_t work_memory = input::default_work_memory_limit;  // bytes of the work buffers of a case
 };
 
-// Reads the six input files of folder as a run reads them, echoes discarded, and checks
-// them. An error of the reading ends the check with that error.
-Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits = {});
+// Reads the six input files of folder as a run reads them (with the values the settings
+// change), echoes discarded, and checks them. An error of the reading ends the check with
+// that error.
+Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits = {},
+                    const input::Overrides& overrides = {});
 
 // 2 with an error, 1 with warnings only, 0 otherwise.
 int status(const Findings& findings);

@@ -29,7 +29,7 @@ inline constexpr std::size_t ecp_first_reaction_statement = 4;
 
 // Reads the title file and the per-case files once, as the first case of a run reads them.
 // Throws records::InputError where a run would stop.
-Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits);
+Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits, const input::Overrides& overrides);
 
 // The first line (from 1) of statement number index (from 0) of file; 0 when there is none.
 int line_of(const records::FreeFormReader& file, std::size_t index);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "check/check.hpp"
+#include "driver/settings_command.hpp"
+#include "input/overrides.hpp"
 
 namespace radecp::driver {
 
@@ -21,7 +23,12 @@ check::ReadLimits limits(const RunOptions& options) { return {options.max_input_
 }  // namespace
 
 int check_command(const RunOptions& options, std::ostream& out) {
-  check::Findings findings = check::check_deck(options.folder, limits(options));
+  check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
+  try {
+    check_settings(options);
+  } catch (const input::SettingError& error) {
+    findings.insert(findings.begin(), {check::Severity::error, "", 0, error.what()});
+  }
   std::ranges::stable_sort(findings, {}, &check::Finding::severity);
   for (const check::Finding& f : findings) out << check::format(f) << '\n';
   out << "radecp: check of " << options.folder.string() << ": "
@@ -33,7 +40,7 @@ int check_command(const RunOptions& options, std::ostream& out) {
 }
 
 std::optional<int> check_before_run(const RunOptions& options, std::ostream& diagnostics) {
-  const check::Findings findings = check::check_deck(options.folder, limits(options));
+  const check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
   if (check::status(findings) != 1) return std::nullopt;
   for (const check::Finding& f : findings)
     if (f.severity == check::Severity::warning) diagnostics << check::format(f) << '\n';

@@ -9,7 +9,8 @@
 
 namespace radecp::driver {
 
-// Checks the deck of options.folder and writes every finding to out, errors first, then
+// Checks the deck of options.folder, read with the settings of the options (a setting that
+// names an entry the deck does not have is an error), and writes every finding to out, errors first, then
 // warnings and notes, and a summary line. Returns 2 with errors (or with warnings under
 // --strict), 1 with warnings only, 0 otherwise.
 int check_command(const RunOptions& options, std::ostream& out);

@@ -6,6 +6,9 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "input/overrides.hpp"
 
 namespace radecp::driver {
 
@@ -35,6 +38,13 @@ const CLI::Validator positive_number(
     },
     "POSITIVE");
 
+// The settings of --set, each NAME=VALUE or NAME*=FACTOR (input/overrides.hpp).
+input::Overrides parse_settings(const std::vector<std::string>& texts) {
+  std::vector<input::Setting> settings;
+  for (const std::string& text : texts) settings.push_back(input::parse_setting(text));
+  return input::Overrides(std::move(settings));
+}
+
 const std::map<std::string, IntegratorKind> integrators{{"fixed", IntegratorKind::fixed},
                                                         {"adaptive", IntegratorKind::adaptive}};
 
@@ -57,8 +67,18 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
   app.footer(footer);
   RunOptions options;
   const char* const folder_help =
-      "Folder holding the input files, where the output files are written (default: the current folder)";
+      "Folder holding the input files, where the output files are written unless --out names another (default: "
+      "the current folder)";
   app.add_option("FOLDER", options.folder, folder_help)->check(CLI::ExistingDirectory);
+  app.add_option("--out", options.out,
+                 "Write every output file into this folder (made when missing); the deck folder is only read")
+      ->type_name("DIR");
+  std::vector<std::string> settings;
+  app.add_option("--set", settings,
+                 "Replace a value of the deck as it is read: NAME=VALUE, or NAME*=FACTOR to multiply it, e.g. "
+                 "case.3.injected_h2_ppb=400, reaction.*.forward_k*=2 (repeatable; the user guide lists the names)")
+      ->allow_extra_args(false)
+      ->type_name("NAME=VALUE");
   app.add_flag("--strict", options.strict,
                "Stop with status 2 when the deck check warns, before any output is written");
   app.add_flag("--quiet", options.quiet,
@@ -74,9 +94,15 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
       "check", "Read the deck as a run does and report what looks wrong, without running it or writing any file");
   check->add_option("FOLDER", options.folder, "Folder holding the input files (default: the current folder)")
       ->check(CLI::ExistingDirectory);
+  CLI::App* list = app.add_subcommand(
+      "settings", "List every value of the deck that --set may name, as NAME=VALUE lines, without running it");
+  list->add_option("FOLDER", options.folder, "Folder holding the input files (default: the current folder)")
+      ->check(CLI::ExistingDirectory);
+  list->fallthrough();  // --set after the subcommand
   bool no_export = false;
   app.add_flag("--no-export", no_export, "Leave out the export files results.csv, profiles.csv and summary.json");
   check->add_flag("--strict", options.strict, "Exit with status 2 when the check finds warnings");
+  check->fallthrough();  // --set after the subcommand
   std::string integrator = "fixed";
   app.add_option("--integrator", integrator,
                  "fixed: the fixed-step scheme (default); adaptive: the error-controlled BDF solver")
@@ -118,14 +144,19 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
                                  "adaptive or --check-accuracy");
     if (options.check_accuracy && options.integrator == IntegratorKind::adaptive)
       throw CLI::ValidationError("--check-accuracy", "checks the fixed-step scheme; leave out --integrator adaptive");
+    options.overrides = parse_settings(settings);
   } catch (const CLI::ParseError& e) {
     // --help and --version end here with status 0; a bad command line is a usage error.
     if (e.get_exit_code() == 0) return app.exit(e);
     report(e);
     return 2;
+  } catch (const input::SettingError& e) {
+    std::cerr << "radecp: " << e.what() << '\n';  // the message names the setting
+    return 2;
   }
   options.export_results = !no_export;
   options.check = check->parsed();
+  options.list_settings = list->parsed();
   options.records = records == "results" ? RecordSet::results : RecordSet::all;
   return options;
 }

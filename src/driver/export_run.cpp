@@ -23,6 +23,7 @@ exports::RunInfo run_info(const RunOptions& options) {
   info.deck = deck.string();
   for (const char* name : input_names) info.inputs.push_back({name, exports::sha256_file(options.folder / name)});
   info.integrator = integrator_info(options);
+  for (const input::Setting& s : options.overrides.settings()) info.settings.push_back({s.name, s.multiply, s.value});
   info.started = exports::iso_utc(std::chrono::system_clock::now());
   return info;
 }
@@ -40,13 +41,13 @@ exports::IntegratorInfo integrator_info(const RunOptions& options) {
 std::vector<std::filesystem::path> ExportRun::paths() const {
   std::vector<std::filesystem::path> paths;
   if (!options_.export_results) return paths;
-  for (const char* name : exports::ExportFiles::names) paths.push_back(options_.folder / name);
+  for (const char* name : exports::ExportFiles::names) paths.push_back(options_.output_folder() / name);
   return paths;
 }
 
 void ExportRun::open() {
   if (!options_.export_results) return;
-  if (const auto failed = files_.open(options_.folder))
+  if (const auto failed = files_.open(options_.output_folder()))
     throw OutputError("cannot open the output file \"" + *failed + "\" for writing");
   sink_ = std::make_unique<exports::ExportSink>(files_.targets(), run_info(options_));
 }

@@ -9,6 +9,7 @@
 #include "driver/cli.hpp"
 #include "driver/run.hpp"
 #include "driver/run_guard.hpp"
+#include "driver/settings_command.hpp"
 
 int main(int argc, char** argv) {
   try {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const auto& options = std::get<radecp::driver::RunOptions>(parsed);
     if (options.check) return radecp::driver::check_command(options, std::cout);
+    if (options.list_settings) return radecp::driver::settings_command(options, std::cout, std::cerr);
     radecp::driver::catch_interruptions();
     return radecp::driver::run(options, std::cout, std::cerr);
   } catch (const std::exception& error) {

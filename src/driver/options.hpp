@@ -7,6 +7,7 @@
 #include "accuracy/compare.hpp"
 #include "adaptive/options.hpp"
 #include "input/case_size.hpp"
+#include "input/overrides.hpp"
 #include "records/input_file.hpp"
 
 namespace radecp::driver {
@@ -17,18 +18,24 @@ enum class RecordSet { all, results };
 enum class IntegratorKind { fixed, adaptive };
 
 struct RunOptions {
-  std::filesystem::path folder = ".";  // the six input files; the output files are written here too
+  std::filesystem::path folder = ".";  // the six input files; the output files too, unless out is given
+  std::filesystem::path out;           // --out: the folder of every output file, made when missing
+  input::Overrides overrides;          // --set: values of the deck replaced or scaled as they are read
   IntegratorKind integrator = IntegratorKind::fixed;
   adaptive::Options adaptive{};  // the adaptive integrator, also when it checks the fixed-step scheme
   bool check_accuracy = false;   // the fixed-step run, every region also integrated adaptively
   accuracy::Limits accuracy{};
   bool export_results = true;          // results.csv, profiles.csv and summary.json beside the records
   bool check = false;                  // `radecp check`: check the deck, run nothing
+  bool list_settings = false;          // `radecp settings`: list the values --set may name, run nothing
   bool strict = false;                 // warnings of the deck check stop the run with status 2
   bool quiet = false;                  // one console line per case and a table at the end
   RecordSet records = RecordSet::all;  // results: no REGALL1.DAT, no REGALL3.DAT
   std::uintmax_t max_input_size = records::default_input_size_limit;   // bytes of one input file
   std::uintmax_t max_work_memory = input::default_work_memory_limit;  // bytes of the work buffers of a case
+
+  // Where the output files go.
+  const std::filesystem::path& output_folder() const { return out.empty() ? folder : out; }
 };
 
 }  // namespace radecp::driver

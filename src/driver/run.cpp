@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "accuracy/check.hpp"
@@ -19,6 +21,7 @@
 #include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
 #include "driver/run_guard.hpp"
+#include "driver/settings_command.hpp"
 #include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
 #include "input/title.hpp"
@@ -61,6 +64,20 @@ std::array<bool, OutputFiles::file_count> written_files(const RunOptions& option
   return {control.opens(0), control.opens(1), control.opens(2), control.opens(3), options.check_accuracy};
 }
 
+// The folder of --out is made when missing; the deck folder is only read.
+void make_output_folder(const RunOptions& options) {
+  if (options.out.empty()) return;
+  const std::string folder = "the output folder \"" + options.out.string() + "\"";
+  std::error_code error;
+  if (std::filesystem::exists(options.out, error) && !std::filesystem::is_directory(options.out, error))
+    throw OutputError(folder + " is not a folder; no output file was changed");
+  std::filesystem::create_directories(options.out, error);
+  if (error) {
+    throw OutputError("cannot make " + folder + ": " + records::cause_of(error.value()) +
+                      "; no output file was changed");
+  }
+}
+
 // Every output of the run can be opened for writing; nothing is touched yet.
 void check_outputs(const OutputFiles& files, const ExportRun& exports) {
   std::vector<std::filesystem::path> paths = files.paths();
@@ -88,7 +105,7 @@ void end_region(RunOutputs& outputs, const model::PassageInfo& passage, int regi
 void run_cases(InputDeck& deck, RunOutputs& outputs, OutputControl& control, const RunOptions& options,
                const RegionPhysics& physics, model::ResultSink* observer) {
   Outputs& out = outputs.out;
-  const input::TitleFile title = input::read_title(deck.title, out);
+  const input::TitleFile title = input::read_title(deck.title, out, options.overrides);
   RecordSink records(out, title.title);
   outputs.exports.set_title(title.title);
   model::FanOutSink& sinks =
@@ -100,7 +117,7 @@ void run_cases(InputDeck& deck, RunOutputs& outputs, OutputControl& control, con
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
-    const model::Case data = input::read_case(deck.cases, values, out, options.max_work_memory);
+    const model::Case data = input::read_case(deck.cases, values, out, options.max_work_memory, options.overrides);
     outputs.files.check();  // the echo of the case is written
     run_case(data, ++case_number, title.iteration_limit, state, services);
   }
@@ -143,16 +160,20 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
 }
 
 // The steps of a run, in this order: the folder, the inputs (all six read into memory), the
-// warnings of the deck check, the outputs (each can be opened for writing; none is touched),
-// then the outputs are opened from their beginning and the cases run.
+// settings (each names an entry of the deck), the warnings of the deck check, the output
+// folder (made when --out names one that is missing), the outputs (each can be opened for
+// writing; none is touched), then the outputs are opened from their beginning and the
+// cases run.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics, const RegionPhysics& physics) {
   OutputControl control(options, console);
-  OutputFiles files(options.folder, written_files(options, control));
+  OutputFiles files(options.output_folder(), written_files(options, control));
   ExportRun exports(options);
   try {
     check_folder(options.folder);
     InputDeck deck = load_inputs(options);
+    check_settings(options);
     if (const auto status = check_before_run(options, diagnostics)) return *status;
+    make_output_folder(options);
     check_outputs(files, exports);
     files.open();
     exports.open();

@@ -15,14 +15,15 @@ struct RegionPhysics {
   PotentialModel potential;
 };
 
-// Runs the six input files of options.folder, writing the four output files there (from
-// their beginning) and the console lines to console, with the integrator options.integrator
-// names (the adaptive one is named on the first console line). Returns 0 at the normal end;
+// Runs the six input files of options.folder with the settings of options.overrides,
+// writing the four output files into options.output_folder() (from their beginning) and the
+// console lines to console, with the integrator options.integrator names (the adaptive one
+// is named on the first console line). Returns 0 at the normal end;
 // 2 after a fatal input error, an output file that cannot be opened or written, or a lack
 // of memory; 128 + the signal number after an interruption (catch_interruptions). The
 // message goes to diagnostics, and every record written before it is kept. An input that
 // cannot be read, or an output that cannot be opened, stops the run before any output is
-// touched.
+// touched; so does a setting that names an entry the deck does not have.
 int run(const RunOptions& options, std::ostream& console, std::ostream& diagnostics);
 
 // The same with the region physics given by the caller. With options.check_accuracy every

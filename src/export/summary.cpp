@@ -91,6 +91,11 @@ std::string summary_json(const RunSummary& s) {
   json inputs = json::array();
   for (const InputDigest& input : s.info.inputs)
     inputs.push_back({{"file", input.file}, {"sha256", input.sha256 ? json(*input.sha256) : json(nullptr)}});
+  json settings = json::array();
+  for (const SettingInfo& setting : s.info.settings) {
+    settings.push_back(
+        {{"name", setting.name}, {"operation", setting.multiply ? "multiply" : "set"}, {"value", setting.value}});
+  }
   json cases = json::array();
   for (const CaseSummary& c : s.cases) cases.push_back(case_json(c));
   const json document = {
@@ -103,6 +108,7 @@ std::string summary_json(const RunSummary& s) {
       {"deck", s.info.deck},
       {"title", s.title},
       {"inputs", inputs},
+      {"settings", settings},
       {"integrator",
        {{"name", s.info.integrator.name},
         {"relative_tolerance", optional_number(s.info.integrator.relative_tolerance)},

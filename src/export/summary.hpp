@@ -27,11 +27,19 @@ struct InputDigest {
   std::optional<std::string> sha256;  // lowercase hex; none when the file could not be read
 };
 
+// A value of the deck replaced (or multiplied) for the run.
+struct SettingInfo {
+  std::string name;  // "region.7.gamma_dose_rate"
+  bool multiply = false;
+  double value = 0;
+};
+
 // What is known before the first case.
 struct RunInfo {
   std::string program_version;
   std::string deck;  // the folder of the input files
   std::vector<InputDigest> inputs;
+  std::vector<SettingInfo> settings;  // in the order given
   IntegratorInfo integrator;
   std::string started;  // UTC, ISO 8601
 };

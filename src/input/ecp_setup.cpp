@@ -68,7 +68,7 @@ std::vector<Name> read_species(records::FreeFormReader& reader, Outputs& out, st
 }
 
 std::vector<model::ElectrodeReaction> read_electrode_reactions(records::FreeFormReader& reader, std::size_t species_count,
-                                                        Outputs& out) {
+                                                        Outputs& out, const Overrides& overrides) {
   int count = 0;
   reader.read({&count});
   records::write(out.outputf, reaction_header_layout, {});
@@ -80,6 +80,7 @@ std::vector<model::ElectrodeReaction> read_electrode_reactions(records::FreeForm
                                                  &e.IPWRR1, &e.IPWRR2, &e.IPWRP1, &e.IPWRP2, &e.RECPV1,
                                                  &e.RECPV2, &e.IECPV1, &e.RECPV3};
     reader.read(std::span(fields).subspan(1));
+    overrides.apply(number, e);
     echo(out.outputf, reaction_layout, fields);
     echo(out.regall3, reaction_layout, fields);
     if (const auto problem = electrode_position_problem(e, number, species_count)) reader.fail(*problem);
@@ -129,12 +130,13 @@ std::optional<std::string> electrode_position_problem(const model::ElectrodeReac
   return std::nullopt;
 }
 
-model::EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out, std::size_t species_limit) {
+model::EcpSetup read_ecp_setup(records::FreeFormReader& reader, Outputs& out, std::size_t species_limit,
+                               const Overrides& overrides) {
   model::EcpSetup ecp;
   reader.read({&ecp.leading});
   records::write(out.outputf, title_layout, {});
   ecp.IECPE = read_species(reader, out, species_limit);
-  ecp.reactions = read_electrode_reactions(reader, ecp.IECPE.size(), out);
+  ecp.reactions = read_electrode_reactions(reader, ecp.IECPE.size(), out, overrides);
 
   read_solubility_head(reader, ecp, out);
   records::write(out.outputf, row_header_layout, {});

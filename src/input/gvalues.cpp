@@ -16,7 +16,8 @@ const records::Layout line_layout("((A5, ','), 2(E10.3, ','), E10.3)");
 
 }  // namespace
 
-std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf) {
+std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf,
+                                            const Overrides& overrides) {
   const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
   std::vector<model::GValueLine> lines;
@@ -24,6 +25,7 @@ std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std
     model::GValueLine& g = lines.emplace_back();
     const std::array<records::Target, 4> fields{&g.GID, &g.data1, &g.data2, &g.data3};
     reader.read(fields);
+    overrides.apply(g);
     echo(outputf, line_layout, fields);
   }
   return lines;

@@ -5,13 +5,16 @@
 #include <span>
 #include <vector>
 
+#include "input/overrides.hpp"
 #include "model/case.hpp"
 #include "records/freeform.hpp"
 
 namespace radecp::input {
 
-// Reads the line count and one line per read, echoing each to outputf.
-std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf);
+// Reads the line count and one line per read, echoing each to outputf as the settings
+// leave it.
+std::vector<model::GValueLine> read_gvalues(records::FreeFormReader& reader, std::ostream& outputf,
+                                            const Overrides& overrides = {});
 
 struct GValueTables {
   std::vector<double> gamma, neutron, alpha;  // one entry per species

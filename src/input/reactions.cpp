@@ -34,7 +34,8 @@ Fields file_order(model::Reaction& r) {
 
 }  // namespace
 
-std::vector<model::Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf) {
+std::vector<model::Reaction> read_reactions(records::FreeFormReader& reader, std::ostream& outputf,
+                                            const Overrides& overrides) {
   const int count = read_table_count(reader, outputf, title_layout, count_layout, header_layout);
 
   std::vector<model::Reaction> reactions;
@@ -42,6 +43,7 @@ std::vector<model::Reaction> read_reactions(records::FreeFormReader& reader, std
     model::Reaction& r = reactions.emplace_back();
     const Fields fields = file_order(r);
     reader.read(fields);
+    overrides.apply(i + 1, r);
     echo(outputf, reaction_layout, fields);
   }
   return reactions;

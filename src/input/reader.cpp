@@ -85,19 +85,19 @@ InputFiles InputFiles::open(const std::filesystem::path& folder, std::uintmax_t 
 // The steps run in the order of the files; the console lines of the water step come
 // before those of ECP-INPUT.txt.
 model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out,
-                      std::uintmax_t work_memory_limit) {
+                      std::uintmax_t work_memory_limit, const Overrides& overrides) {
   for (records::FreeFormReader* f : {&files.regions, &files.connections, &files.reactions, &files.gvalues, &files.ecp})
     f->rewind();
 
   model::Case c;
   c.values = values;
-  c.files.regions = read_regions(files.regions, out.outputf);
+  c.files.regions = read_regions(files.regions, out.outputf, overrides);
   derive_gas(c);
   c.files.connections = read_connections(files.connections, c.region_count(), out.outputf);
   derive_water(c, out.console);
-  c.files.reactions = read_reactions(files.reactions, out.outputf);
-  c.files.gvalues = read_gvalues(files.gvalues, out.outputf);
-  c.files.ecp = read_ecp_setup(files.ecp, out, ecp_species_limit(work_memory_limit));
+  c.files.reactions = read_reactions(files.reactions, out.outputf, overrides);
+  c.files.gvalues = read_gvalues(files.gvalues, out.outputf, overrides);
+  c.files.ecp = read_ecp_setup(files.ecp, out, ecp_species_limit(work_memory_limit), overrides);
   SpeciesList list = species_list(c.files.reactions);
   check_case_size({list.names.size(), c.files.regions.size(), c.files.reactions.size(), c.files.ecp.IECPE.size()},
                   work_memory_limit, out.diagnostics);

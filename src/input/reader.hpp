@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "input/case_size.hpp"
+#include "input/overrides.hpp"
 #include "model/case.hpp"
 #include "records/freeform.hpp"
 #include "records/outputs.hpp"
@@ -26,11 +27,12 @@ struct InputFiles {
 };
 
 // Rewinds and reads the five files with their echo records (OUTPUTF.DAT, REGALL3.DAT,
-// console) and derives the case. Throws records::InputError on bad input, and before the
-// derivation when the case needs more than work_memory_limit bytes (check_case_size, which
-// also warns on out.diagnostics of a slow species count).
+// console), each entry changed by the settings before its echo, and derives the case.
+// Throws records::InputError on bad input, and before the derivation when the case needs
+// more than work_memory_limit bytes (check_case_size, which also warns on out.diagnostics
+// of a slow species count).
 model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out,
-                      std::uintmax_t work_memory_limit = default_work_memory_limit);
+                      std::uintmax_t work_memory_limit = default_work_memory_limit, const Overrides& overrides = {});
 
 // The same case from input held in memory; writes the console lines of the derivation.
 model::Case derive_case(model::CaseFiles files, const model::CaseValues& values, std::ostream& console);

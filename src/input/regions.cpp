@@ -36,7 +36,8 @@ float val12_factor(double val1) {
 
 }  // namespace
 
-std::vector<model::Region> read_regions(records::FreeFormReader& reader, std::ostream& outputf) {
+std::vector<model::Region> read_regions(records::FreeFormReader& reader, std::ostream& outputf,
+                                        const Overrides& overrides) {
   int region_count = 0;
   reader.read({&region_count});
   records::write(outputf, count_layout, {region_count});
@@ -48,6 +49,7 @@ std::vector<model::Region> read_regions(records::FreeFormReader& reader, std::os
     model::Region& g = regions.emplace_back();
     const std::array<records::Target, 20> fields = file_order(g);
     reader.read(fields);
+    overrides.apply(r + 1, g);
     echo(outputf, region_layout, fields);
   }
   return regions;

@@ -20,7 +20,7 @@ void write_summary_header(std::ostream& os, const Title& title) {
   records::write(os, summary_layout, words);
 }
 
-TitleFile read_title(records::FreeFormReader& reader, Outputs& out) {
+TitleFile read_title(records::FreeFormReader& reader, Outputs& out, const Overrides& overrides) {
   TitleFile file;
   std::array<records::Target, 12> words;
   std::transform(file.title.begin(), file.title.end(), words.begin(), [](Name& n) { return records::Target(&n); });
@@ -35,6 +35,7 @@ TitleFile read_title(records::FreeFormReader& reader, Outputs& out) {
   for (int k = 0; k < file.case_count; ++k) {
     model::CaseValues& v = file.cases.emplace_back();
     reader.read({&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]});
+    overrides.apply(k + 1, v);
     records::write(out.outputf, case_layout, {v[0], v[1], v[2], v[3], v[4], v[5]});
   }
   return file;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "input/overrides.hpp"
 #include "model/case.hpp"
 #include "records/freeform.hpp"
 #include "records/name.hpp"
@@ -23,8 +24,9 @@ struct TitleFile {
 };
 
 // Reads the whole file, writing the summary header to the four output files after the
-// title, the "Case: " record after the counts and one record per case to OUTPUTF.DAT.
-TitleFile read_title(records::FreeFormReader& reader, Outputs& out);
+// title, the "Case: " record after the counts and one record per case to OUTPUTF.DAT,
+// with the case values as the settings leave them.
+TitleFile read_title(records::FreeFormReader& reader, Outputs& out, const Overrides& overrides = {});
 
 // " Summary of the INPUT data " followed by the 12 title words.
 void write_summary_header(std::ostream& os, const Title& title);

@@ -129,6 +129,30 @@ TEST(CommandLine, BadOptionsEndWithStatusTwoAndOneLine) {
   }
 }
 
+TEST(CommandLine, SettingsKeepTheirOrderAndLeaveTheFolderToItselfAndOutNamesTheOutputFolder) {
+  const std::string here = fs::temp_directory_path().string();
+  const auto parsed = parse({"--set", "case.*.o2_ppb=30", "--set=reaction.*.forward_k*=2", "--out", "runs/1",
+                             "--set", "case.2.o2_ppb=200", here});
+  ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+  const RunOptions& options = std::get<RunOptions>(parsed);
+  std::vector<std::string> texts;
+  for (const input::Setting& s : options.overrides.settings()) texts.push_back(s.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"case.*.o2_ppb=30", "reaction.*.forward_k*=2", "case.2.o2_ppb=200"}));
+  EXPECT_EQ(options.folder, fs::path(here));
+  EXPECT_EQ(options.output_folder(), fs::path("runs/1"));
+  EXPECT_EQ(std::get<RunOptions>(parse({here})).output_folder(), fs::path(here));
+
+  for (const char* bad : {"region.1.temp=1", "region.1.temperature=abc"}) {
+    ::testing::internal::CaptureStderr();
+    const auto refused = parse({"--set", "case.1.o2_ppb=1", "--set", bad, here});
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(std::holds_alternative<int>(refused));
+    EXPECT_EQ(std::get<int>(refused), 2);
+    EXPECT_TRUE(message.starts_with(std::string("radecp: --set '") + bad + "': ")) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+  }
+}
+
 TEST(CommandLine, SizeLimitsTakeBytesOrUnitsOf1024) {
   struct Case {
     std::vector<const char*> args;

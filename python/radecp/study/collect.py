@@ -1,0 +1,172 @@
+"""Collecting a study: the finished points' results in one table, and the tables of the
+kind of study (sensitivities of a one-at-a-time study, percentiles of a sample).
+
+study-results.csv has one row per point, case and region (the last passage of each case):
+the point, one column per varied parameter, case, region and its name, passages and
+convergence of the case, the corrosion potential, H2, O2 and H2O2 in ppb, then every quantity
+of the point's results.csv (species in mol/L, gas entries, reference pH, ...).
+"""
+
+from __future__ import annotations
+
+import math
+import re
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from radecp.loader import load
+from radecp.study.manifest import DONE, point_folder
+
+TABLE = "study-results.csv"
+SENSITIVITIES = "sensitivities.csv"
+PERCENTILES = "percentiles.csv"
+PERCENTILE_LEVELS = (5, 25, 50, 75, 95)
+SPECIES = ("H2", "O2", "H2O2")
+# The quantities whose sensitivities and percentiles are tabulated: the corrosion potential
+# (V) and the outlet concentrations (mol/L in sensitivities, ppb in percentiles).
+ECP = "corrosion_potential"
+
+
+@dataclass
+class Collected:
+    table: object                 # pandas.DataFrame, as study-results.csv
+    columns: list                 # the parameter columns
+    region_labels: dict = field(default_factory=dict)   # region -> "4 RCL"
+    irradiated: list = field(default_factory=list)      # the irradiated regions of the deck
+
+
+def _point_rows(entry: dict, run, columns: list):
+    last = run.last_passage().reset_index()
+    summary = run.summary[["case", "region", "H2_ppb", "O2_ppb", "H2O2_ppb"]]
+    cases = run.cases[["case", "passages", "converged"]]
+    rows = last.merge(summary, on=["case", "region"], how="left").merge(cases, on="case", how="left")
+    rows.insert(0, "point", entry["point"])
+    for k, column in enumerate(columns):
+        rows.insert(1 + k, column, entry["values"][column])
+    rows.insert(len(columns) + 3, "region_name", [run.region_names.get(r, "") for r in rows["region"]])
+    return rows
+
+
+def _settings_of(texts: list) -> list:
+    """The settings of a point as summary.json records them: NAME=VALUE and NAME*=FACTOR."""
+    found = []
+    for text in texts:
+        name, _, value = text.rpartition("=")
+        multiply = name.endswith("*") and not name.endswith(".*")
+        found.append({"name": name[:-1] if multiply else name, "operation": "multiply" if multiply else "set",
+                      "value": float(value)})
+    return found
+
+
+def collect_table(folder: Path, manifest: dict) -> Collected:
+    """The table of the finished points (raises ValueError when none has finished)."""
+    import pandas as pd
+
+    from radecp import plots
+
+    columns = manifest["columns"]
+    frames, first = [], None
+    for entry in manifest["points"]:
+        if entry["status"] != DONE:
+            continue
+        run = load(point_folder(folder, manifest, entry["point"]), profiles=False)
+        if run.info.get("settings") != _settings_of(entry["settings"]):
+            raise ValueError(f"{point_folder(folder, manifest, entry['point'])}: the results were made with other "
+                             "settings than the manifest gives this point")
+        first = first or run
+        frames.append(_point_rows(entry, run, columns))
+    if not frames:
+        raise ValueError(f"{folder}: no point has finished yet")
+    table = pd.concat(frames, ignore_index=True)
+    head = ["point", *columns, "case", "region", "region_name", "passages", "converged", ECP,
+            "H2_ppb", "O2_ppb", "H2O2_ppb"]
+    table = table[head + [c for c in table.columns if c not in head]]
+    labels = {int(r): first.region_label(int(r)) for r in first.summary["region"].unique()}
+    return Collected(table, columns, labels, plots.irradiated_regions(first))
+
+
+def write_table(folder: Path, collected: Collected) -> Path:
+    path = folder / TABLE
+    collected.table.to_csv(path, index=False)  # floats in their shortest exact form
+    return path
+
+
+def sensitivities(table, base_parameter: str):
+    """One row per parameter, case, region and quantity of a one-at-a-time study: the base
+    value, the values with the parameter multiplied and divided by its factor, and
+
+    - for concentrations the normalised sensitivity d ln y / d ln k = ln(y_up / y_down) / (2 ln f),
+      and the one-sided ones ln(y_up / y_base) / ln f and ln(y_down / y_base) / ln(1/f);
+    - for the corrosion potential dE / d ln k = (E_up - E_down) / (2 ln f) in V, and the
+      changes E_up - E_base and E_down - E_base.
+    """
+    import numpy as np
+    import pandas as pd
+
+    quantities = [ECP, *SPECIES]
+    keys = ["case", "region"]
+    base = table[table["parameter"] == base_parameter].set_index(keys)[quantities]
+    varied = table[table["parameter"] != base_parameter]
+    rows = []
+    for parameter, group in varied.groupby("parameter", sort=False):
+        up = group[group["factor"] > 1].set_index(keys)
+        down = group[group["factor"] < 1].set_index(keys)
+        if up.empty or down.empty:
+            continue
+        factor = float(up["factor"].iloc[0])
+        log_f = math.log(factor)
+        for quantity in quantities:
+            b, u, d = base[quantity], up[quantity].reindex(base.index), down[quantity].reindex(base.index)
+            frame = pd.DataFrame({"parameter": parameter, "factor": factor, "quantity": quantity,
+                                  "base": b, "multiplied": u, "divided": d}, index=base.index)
+            with np.errstate(divide="ignore", invalid="ignore"):
+                if quantity == ECP:
+                    frame["sensitivity"] = (u - d) / (2 * log_f)
+                    frame["effect_multiplied"] = u - b
+                    frame["effect_divided"] = d - b
+                    frame["unit"] = "V per unit ln k"
+                else:
+                    positive = (u > 0) & (d > 0) & (b > 0)
+                    frame["sensitivity"] = np.where(positive, np.log(u / d) / (2 * log_f), np.nan)
+                    frame["effect_multiplied"] = np.where(positive, np.log(u / b) / log_f, np.nan)
+                    frame["effect_divided"] = np.where(positive, np.log(d / b) / log_f, np.nan)
+                    frame["unit"] = "d ln y / d ln k"
+            rows.append(frame.reset_index())
+    result = pd.concat(rows, ignore_index=True)
+    order = ["case", "region", "quantity", "parameter", "factor", "base", "multiplied", "divided", "sensitivity",
+             "unit", "effect_multiplied", "effect_divided"]
+    result = result[order]
+    result["rank"] = (result.assign(size=result["sensitivity"].abs())
+                      .groupby(["case", "region", "quantity"])["size"].rank(ascending=False, method="first")
+                      .astype("Int64"))
+    return result.sort_values(["case", "region", "quantity", "rank"]).reset_index(drop=True)
+
+
+def percentiles(table):
+    """Per case, region and quantity (the corrosion potential in V, H2, O2 and H2O2 in ppb)
+    over the points: count, mean, standard deviation and the percentiles 5, 25, 50, 75, 95."""
+    import pandas as pd
+
+    quantities = [ECP, *(f"{s}_ppb" for s in SPECIES)]
+    rows = []
+    for (case, region), group in table.groupby(["case", "region"], sort=True):
+        for quantity in quantities:
+            values = group[quantity].dropna()
+            row = {"case": case, "region": region, "quantity": quantity, "count": len(values),
+                   "mean": values.mean(), "sd": values.std()}
+            for level in PERCENTILE_LEVELS:
+                row[f"p{level}"] = values.quantile(level / 100) if len(values) else math.nan
+            rows.append(row)
+    return pd.DataFrame(rows)
+
+
+def cases_named(manifest: dict) -> list:
+    """The cases that the study's parameters name (case.3.injected_h2_ppb names case 3)."""
+    names = manifest["columns"] if manifest["kind"] != "one-at-a-time" else [
+        p["values"]["parameter"] for p in manifest["points"]]
+    found = set()
+    for name in names:
+        matched = re.match(r"case\.(\d+)\.", str(name))
+        if matched:
+            found.add(int(matched.group(1)))
+    return sorted(found)

@@ -1,0 +1,150 @@
+"""The figures of a study. Each function draws into axes it is given; matplotlib is imported
+only when a figure is drawn."""
+
+from __future__ import annotations
+
+import math
+
+from radecp.plots import PPB_FLOOR, SPECIES_STYLE, log_axis
+from radecp.study.collect import ECP, SPECIES
+
+BAND_COLOUR = "tab:blue"
+
+
+def log_x(ax) -> None:
+    """A logarithmic x axis labelled in plain numbers (10, 100, 1000)."""
+    from matplotlib.ticker import FuncFormatter
+
+    ax.set_xscale("log")
+    ax.xaxis.set_major_formatter(FuncFormatter(lambda value, _: f"{value:g}"))
+
+
+def log_scale_suits(values) -> bool:
+    """A logarithmic axis for positive values spanning two decades or more."""
+    values = [v for v in values if v == v]
+    return bool(values) and min(values) > 0 and max(values) / min(values) >= 100
+
+
+def _series(table, x: str, columns: list):
+    """The rows of the table in series along x: one per combination of the other columns."""
+    others = [c for c in columns if c != x]
+    if not others:
+        yield "", table.sort_values(x)
+        return
+    for key, rows in table.groupby(others[0] if len(others) == 1 else others, sort=True):
+        key = key if isinstance(key, tuple) else (key,)
+        yield ", ".join(value_text(c, v) for c, v in zip(others, key)), rows.sort_values(x)
+
+
+def value_text(column: str, value: float) -> str:
+    """'case.1.o2_ppb = 30', 'region.7.gamma_dose_rate × 2' for a factor (a column ending in *)."""
+    return f"{column[:-1]} × {value:g}" if column.endswith("*") else f"{column} = {value:g}"
+
+
+def axis_label(column: str) -> str:
+    return f"{column[:-1]} (factor on the deck's value)" if column.endswith("*") else column
+
+
+def response_ecp(ax, table, case: int, x: str, columns: list, regions: list, labels: dict, criterion: float) -> None:
+    """The corrosion potential against the grid parameter x: the chosen regions in colour,
+    the others thin and grey."""
+    rows = table[table["case"] == case]
+    styles = ["-", "--", "-.", ":"]
+    for k, (series, series_rows) in enumerate(_series(rows, x, columns)):
+        for region, points in series_rows.groupby("region", sort=True):
+            if region in regions:
+                colour = f"C{regions.index(region) % 10}"
+                label = labels.get(region, str(region)) + (f" ({series})" if series else "")
+                ax.plot(points[x], points[ECP], color=colour, marker="o", markersize=4,
+                        linestyle=styles[k % len(styles)], linewidth=2, label=label, zorder=3)
+            elif k == 0:
+                ax.plot(points[x], points[ECP], color="0.75", linewidth=0.8, zorder=1)
+    ax.plot([], [], color="0.75", linewidth=0.8, label="other regions")
+    ax.axhline(criterion, color="black", linestyle=":", linewidth=1.5, label=f"criterion {criterion:.3f} V")
+    if log_scale_suits(rows[x]):
+        log_x(ax)
+    ax.set_xlabel(axis_label(x))
+    ax.set_ylabel("corrosion potential (V SHE)")
+    ax.legend(loc="center left", bbox_to_anchor=(1.01, 0.5), fontsize="small")
+
+
+def response_species(ax, table, case: int, region: int, x: str, columns: list, label: str) -> None:
+    """H2, O2 and H2O2 (ppb, logarithmic axis) at the outlet of the region against x."""
+    rows = table[(table["case"] == case) & (table["region"] == region)]
+    for k, (series, series_rows) in enumerate(_series(rows, x, columns)):
+        for species in SPECIES:
+            style = dict(SPECIES_STYLE[species])
+            ax.plot(series_rows[x], series_rows[f"{species}_ppb"].clip(lower=PPB_FLOOR), markersize=4,
+                    label=species + (f" ({series})" if series else ""), alpha=1.0 if k == 0 else 0.6, **style)
+    log_axis(ax)
+    if log_scale_suits(rows[x]):
+        log_x(ax)
+    ax.set_title(label, fontsize="medium")
+    ax.set_xlabel(axis_label(x))
+    ax.set_ylabel("ppb at the region outlet")
+
+
+def criterion_crossings(table, case: int, x: str, region: int, criterion: float) -> list:
+    """The values of x (linear interpolation) where the corrosion potential of the region
+    crosses the criterion, along a one-parameter grid."""
+    rows = table[(table["case"] == case) & (table["region"] == region)].sort_values(x)
+    xs, ys = rows[x].tolist(), rows[ECP].tolist()
+    found = []
+    for (x0, y0), (x1, y1) in zip(zip(xs, ys), zip(xs[1:], ys[1:])):
+        if (y0 - criterion) * (y1 - criterion) < 0:
+            found.append(x0 + (criterion - y0) * (x1 - x0) / (y1 - y0))
+        elif y1 == criterion:
+            found.append(x1)
+    return found
+
+
+def tornado(ax, rows, top: int, labels, quantity_label: str, scale: float, factor: float) -> None:
+    """Two-sided bars of the parameters with the largest effects, largest at the top: the effect
+    of multiplying each by the factor and of dividing it by the factor (columns
+    effect_multiplied, effect_divided of the sensitivities, times scale)."""
+    size = rows[["effect_multiplied", "effect_divided"]].abs().max(axis=1)
+    chosen = rows.assign(size=size).dropna(subset=["size"]).sort_values("size", ascending=False).head(top)[::-1]
+    positions = list(range(len(chosen)))
+    # Side by side, so that two effects of the same sign both show.
+    ax.barh([p + 0.18 for p in positions], chosen["effect_multiplied"] * scale, height=0.36, color="tab:red",
+            label=f"× {factor:g}")
+    ax.barh([p - 0.18 for p in positions], chosen["effect_divided"] * scale, height=0.36, color="tab:blue",
+            label=f"÷ {factor:g}")
+    ax.set_yticks(positions)
+    ax.set_yticklabels([labels(p) for p in chosen["parameter"]], fontsize="small")
+    ax.axvline(0, color="black", linewidth=0.8)
+    ax.set_xlabel(quantity_label)
+    ax.legend(loc="lower right", fontsize="small")
+
+
+def percentile_bands(ax, percentiles, case: int, quantity: str, labels: dict, ylabel: str,
+                     criterion: float | None = None) -> None:
+    """The median around the circuit with the bands 25-75 % and 5-95 % over the points."""
+    rows = percentiles[(percentiles["case"] == case) & (percentiles["quantity"] == quantity)].sort_values("region")
+    regions = rows["region"].tolist()
+    floor = PPB_FLOOR if quantity != ECP else -math.inf
+    ax.fill_between(regions, rows["p5"].clip(lower=floor), rows["p95"].clip(lower=floor), color=BAND_COLOUR,
+                    alpha=0.2, linewidth=0, label="5-95 %")
+    ax.fill_between(regions, rows["p25"].clip(lower=floor), rows["p75"].clip(lower=floor), color=BAND_COLOUR,
+                    alpha=0.45, linewidth=0, label="25-75 %")
+    ax.plot(regions, rows["p50"].clip(lower=floor), color=BAND_COLOUR, marker="o", markersize=4, label="median")
+    if quantity != ECP:
+        log_axis(ax)
+    elif criterion is not None:
+        ax.axhline(criterion, color="black", linestyle=":", linewidth=1.5, label=f"criterion {criterion:.3f} V")
+    ax.set_xticks(regions)
+    ax.set_xticklabels([labels.get(r, str(r)) for r in regions], rotation=45, ha="right", rotation_mode="anchor",
+                       fontsize="small")
+    ax.set_ylabel(ylabel)
+
+
+def distribution(ax, values, label: str, criterion: float, xlabel: str) -> None:
+    """Histogram of the values over the points, with the percentiles 5, 50, 95 and the criterion."""
+    values = values.dropna()
+    ax.hist(values, bins=max(5, min(30, len(values) // 3)), color=BAND_COLOUR, alpha=0.7)
+    for level, style in ((0.05, ":"), (0.5, "-"), (0.95, ":")):
+        ax.axvline(values.quantile(level), color="tab:orange", linestyle=style, linewidth=1.5)
+    ax.axvline(criterion, color="black", linestyle="--", linewidth=1.2)
+    ax.set_title(label, fontsize="medium")
+    ax.set_xlabel(xlabel)
+    ax.set_ylabel("points")

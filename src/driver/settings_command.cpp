@@ -1,0 +1,78 @@
+#include "driver/settings_command.hpp"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/deck.hpp"
+#include "input/overrides.hpp"
+#include "records/freeform.hpp"
+
+namespace radecp::driver {
+
+namespace {
+
+check::ReadLimits limits(const RunOptions& options) { return {options.max_input_size, options.max_work_memory}; }
+
+void check_entries(const check::Deck& deck, const input::Overrides& overrides) {
+  input::DeckEntries entries{deck.title.cases.size(), deck.data.files.regions.size(), deck.data.files.reactions.size(),
+                             deck.data.files.ecp.reactions.size(), {}};
+  for (const model::GValueLine& line : deck.data.files.gvalues) entries.gvalue_species.push_back(line.GID);
+  overrides.check_entries(entries);
+}
+
+// The shortest text that reads back to the same number.
+std::string shortest(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+// "e- + H2O2 -> OH + OH-": the names of the places in use, a stoichiometric number other
+// than 1 in front of its name (0, a place outside the rate such as the solvent, is left out).
+std::string equation(const model::Reaction& r) {
+  const auto side = [](const std::array<Name, 3>& names, const std::array<double, 3>& numbers) {
+    std::string text;
+    for (std::size_t p = 0; p < names.size(); ++p) {
+      if (names[p] == Name::of("NONE")) continue;
+      if (!text.empty()) text += " + ";
+      if (numbers[p] != 1 && numbers[p] != 0) text += shortest(numbers[p]) + " ";
+      text += names[p].trimmed();
+    }
+    return text;
+  };
+  return side(r.F, r.FN) + " -> " + side(r.R, r.RN);
+}
+
+}  // namespace
+
+void check_settings(const RunOptions& options) {
+  if (options.overrides.empty()) return;
+  std::optional<check::Deck> deck;
+  try {
+    deck.emplace(check::read_deck(options.folder, limits(options), options.overrides));
+  } catch (const records::InputError&) {
+    return;  // the run stops at the same error
+  }
+  check_entries(*deck, options.overrides);
+}
+
+int settings_command(const RunOptions& options, std::ostream& out, std::ostream& diagnostics) {
+  try {
+    const check::Deck deck = check::read_deck(options.folder, limits(options), options.overrides);
+    check_entries(deck, options.overrides);
+    const std::vector<model::Reaction>& reactions = deck.data.files.reactions;
+    for (std::size_t k = 0; k < reactions.size(); ++k)
+      out << "# reaction " << k + 1 << ": " << equation(reactions[k]) << '\n';
+    for (const input::DeckValue& v : input::deck_values(deck.title.cases, deck.data.files))
+      out << v.name << '=' << shortest(v.value) << '\n';
+    return 0;
+  } catch (const std::exception& error) {
+    diagnostics << "radecp: " << error.what() << '\n';
+    return 2;
+  }
+}
+
+}  // namespace radecp::driver

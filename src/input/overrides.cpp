@@ -1,0 +1,292 @@
+#include "input/overrides.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <tuple>
+
+namespace radecp::input {
+
+namespace {
+
+template <class Entry>
+struct Field {
+  std::string_view name;
+  double& (*of)(Entry&);
+};
+
+const std::array<Field<model::CaseValues>, 6> case_fields{{
+    {"boron_ppm", [](model::CaseValues& v) -> double& { return v[0]; }},
+    {"lithium_ppm", [](model::CaseValues& v) -> double& { return v[1]; }},
+    {"o2_ppb", [](model::CaseValues& v) -> double& { return v[2]; }},
+    {"h2_ppb", [](model::CaseValues& v) -> double& { return v[3]; }},
+    {"h2o2_ppb", [](model::CaseValues& v) -> double& { return v[4]; }},
+    {"injected_h2_ppb", [](model::CaseValues& v) -> double& { return v[5]; }},
+}};
+
+const std::array<Field<model::Region>, 12> region_fields{{
+    {"residence_time", [](model::Region& g) -> double& { return g.RT; }},
+    {"temperature", [](model::Region& g) -> double& { return g.TEM; }},
+    {"surface_to_volume", [](model::Region& g) -> double& { return g.SOV; }},
+    {"gamma_dose_rate", [](model::Region& g) -> double& { return g.QG3; }},
+    {"neutron_dose_rate", [](model::Region& g) -> double& { return g.QN3; }},
+    {"alpha_dose_rate", [](model::Region& g) -> double& { return g.QA3; }},
+    {"gas_temperature", [](model::Region& g) -> double& { return g.VAL[1]; }},
+    {"void_fraction", [](model::Region& g) -> double& { return g.VAL[2]; }},
+    {"h2_transfer", [](model::Region& g) -> double& { return g.VAL[3]; }},
+    {"h2_equilibrium_factor", [](model::Region& g) -> double& { return g.VAL[4]; }},
+    {"o2_transfer", [](model::Region& g) -> double& { return g.VAL[5]; }},
+    {"o2_equilibrium_factor", [](model::Region& g) -> double& { return g.VAL[6]; }},
+}};
+
+const std::array<Field<model::Reaction>, 4> reaction_fields{{
+    {"forward_k", [](model::Reaction& r) -> double& { return r.FK0; }},
+    {"reverse_k", [](model::Reaction& r) -> double& { return r.RK0; }},
+    {"forward_activation_energy", [](model::Reaction& r) -> double& { return r.FAE; }},
+    {"reverse_activation_energy", [](model::Reaction& r) -> double& { return r.RAE; }},
+}};
+
+const std::array<Field<model::GValueLine>, 3> gvalue_fields{{
+    {"gamma", [](model::GValueLine& g) -> double& { return g.data1; }},
+    {"neutron", [](model::GValueLine& g) -> double& { return g.data2; }},
+    {"alpha", [](model::GValueLine& g) -> double& { return g.data3; }},
+}};
+
+const std::array<Field<model::ElectrodeReaction>, 3> electrode_fields{{
+    {"exchange_current", [](model::ElectrodeReaction& e) -> double& { return e.RECPV1; }},
+    {"transfer_coefficient", [](model::ElectrodeReaction& e) -> double& { return e.RECPV2; }},
+    {"standard_potential", [](model::ElectrodeReaction& e) -> double& { return e.RECPV3; }},
+}};
+
+struct TableName {
+  std::string_view name;  // as a setting names it
+  std::string_view entry;  // one entry, in messages
+  SettingTable table;
+};
+
+constexpr std::array<TableName, 5> tables{{
+    {"case", "case", SettingTable::case_values},
+    {"region", "region", SettingTable::region},
+    {"reaction", "reaction", SettingTable::reaction},
+    {"gvalue", "G-value", SettingTable::gvalue},
+    {"electrode", "electrode reaction", SettingTable::electrode},
+}};
+
+template <class Entry, std::size_t N>
+std::string field_list(const std::array<Field<Entry>, N>& fields) {
+  std::string list;
+  for (const Field<Entry>& f : fields) list.append(list.empty() ? "" : ", ").append(f.name);
+  return list;
+}
+
+template <class Entry, std::size_t N>
+std::optional<std::size_t> find_field(const std::array<Field<Entry>, N>& fields, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (fields[i].name == name) return i;
+  return std::nullopt;
+}
+
+struct SplitName {
+  std::string_view table, entry, field;
+};
+
+// TABLE.ENTRY.FIELD; the field of a G-value setting is a species name, which may itself
+// hold a dot, so it is the rest after the second dot.
+std::optional<SplitName> split_name(std::string_view name) {
+  const std::size_t first = name.find('.');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = name.find('.', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  return SplitName{name.substr(0, first), name.substr(first + 1, second - first - 1), name.substr(second + 1)};
+}
+
+std::optional<double> number_of(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A case, region, reaction or electrode reaction number, or * for every one (0).
+int entry_number(const Setting& s, std::string_view text, std::string_view what) {
+  if (text == "*") return 0;
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < 1)
+    throw SettingError("--set '" + s.text + "': '" + std::string(text) + "' is not a " + std::string(what) +
+                       " number (1, 2, ... or * for every " + std::string(what) + ")");
+  return number;
+}
+
+template <class Entry, std::size_t N>
+std::size_t field_of(const Setting& s, const std::array<Field<Entry>, N>& fields, std::string_view text,
+                     std::string_view what) {
+  if (const auto found = find_field(fields, text)) return *found;
+  throw SettingError("--set '" + s.text + "': unknown field '" + std::string(text) + "' of a " + std::string(what) +
+                     " (" + field_list(fields) + ")");
+}
+
+void parse_gvalue(Setting& s, const SplitName& pieces) {
+  if (pieces.entry != "*") s.field = field_of(s, gvalue_fields, pieces.entry, "G-value line");
+  if (pieces.field == "*") return;
+  if (pieces.field.empty() || pieces.field.size() > Name::width)
+    throw SettingError("--set '" + s.text + "': '" + std::string(pieces.field) +
+                       "' is not a species name of up to 5 characters, or * for every G-value line");
+  s.species = Name::of(pieces.field);
+}
+
+// The name of a setting into its table, entry and field.
+void parse_name(Setting& s) {
+  const auto pieces = split_name(s.name);
+  const std::string tables_list = "case, region, reaction, gvalue or electrode";
+  if (!pieces)
+    throw SettingError("--set '" + s.text + "': the name must be TABLE.ENTRY.FIELD, with TABLE " + tables_list);
+  const TableName* table = nullptr;
+  for (const TableName& t : tables)
+    if (t.name == pieces->table) table = &t;
+  if (table == nullptr)
+    throw SettingError("--set '" + s.text + "': unknown table '" + std::string(pieces->table) + "' (" + tables_list +
+                       ")");
+  s.table = table->table;
+  switch (s.table) {
+    case SettingTable::case_values:
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, case_fields, pieces->field, table->entry);
+      break;
+    case SettingTable::region:
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, region_fields, pieces->field, table->entry);
+      break;
+    case SettingTable::reaction:
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, reaction_fields, pieces->field, table->entry);
+      break;
+    case SettingTable::electrode:
+      s.entry = entry_number(s, pieces->entry, table->entry);
+      s.field = field_of(s, electrode_fields, pieces->field, table->entry);
+      break;
+    case SettingTable::gvalue:
+      parse_gvalue(s, *pieces);
+      break;
+  }
+}
+
+void change(double& value, const Setting& s) { value = s.multiply ? value * s.value : s.value; }
+
+template <class Entry, std::size_t N>
+void apply_table(std::span<const Setting> settings, SettingTable table, int number, Entry& entry,
+                 const std::array<Field<Entry>, N>& fields) {
+  for (const Setting& s : settings)
+    if (s.table == table && (s.entry == 0 || s.entry == number)) change(fields[*s.field].of(entry), s);
+}
+
+std::string counted(std::size_t n, std::string_view what) {
+  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+template <class Entry, std::size_t N>
+void list_entry(std::vector<DeckValue>& values, std::string_view table, std::size_t number, Entry entry,
+                const std::array<Field<Entry>, N>& fields) {
+  const std::string prefix = std::string(table) + "." + std::to_string(number) + ".";
+  for (const Field<Entry>& f : fields) values.push_back({prefix + std::string(f.name), f.of(entry)});
+}
+
+}  // namespace
+
+std::vector<DeckValue> deck_values(std::span<const model::CaseValues> cases, const model::CaseFiles& files) {
+  std::vector<DeckValue> values;
+  for (std::size_t k = 0; k < cases.size(); ++k) list_entry(values, "case", k + 1, cases[k], case_fields);
+  for (std::size_t k = 0; k < files.regions.size(); ++k)
+    list_entry(values, "region", k + 1, files.regions[k], region_fields);
+  for (std::size_t k = 0; k < files.reactions.size(); ++k)
+    list_entry(values, "reaction", k + 1, files.reactions[k], reaction_fields);
+  std::vector<Name> species;  // in the order of their first line; the last line gives the values
+  std::vector<model::GValueLine> lines;
+  for (const model::GValueLine& line : files.gvalues) {
+    const auto seen = std::ranges::find(species, line.GID);
+    if (seen == species.end()) {
+      species.push_back(line.GID);
+      lines.push_back(line);
+    } else {
+      lines[static_cast<std::size_t>(seen - species.begin())] = line;
+    }
+  }
+  for (model::GValueLine& line : lines) {
+    for (const Field<model::GValueLine>& f : gvalue_fields)
+      values.push_back({"gvalue." + std::string(f.name) + "." + std::string(line.GID.trimmed()), f.of(line)});
+  }
+  for (std::size_t k = 0; k < files.ecp.reactions.size(); ++k)
+    list_entry(values, "electrode", k + 1, files.ecp.reactions[k], electrode_fields);
+  return values;
+}
+
+Setting parse_setting(std::string_view text) {
+  Setting s;
+  s.text = text;
+  const std::size_t equals = text.rfind('=');
+  if (equals == std::string_view::npos || equals == 0)
+    throw SettingError("--set '" + s.text + "': NAME=VALUE or NAME*=FACTOR expected");
+  std::string_view name = text.substr(0, equals);
+  // A trailing * is the multiplier, except where it stands for every species after a dot.
+  if (name.ends_with('*') && !name.ends_with(".*")) {
+    s.multiply = true;
+    name.remove_suffix(1);
+  }
+  s.name = name;
+  parse_name(s);
+  const std::string_view value = text.substr(equals + 1);
+  const auto number = number_of(value);
+  if (!number) throw SettingError("--set '" + s.text + "': '" + std::string(value) + "' is not a number");
+  s.value = *number;
+  return s;
+}
+
+void Overrides::apply(int case_number, model::CaseValues& values) const {
+  apply_table(settings_, SettingTable::case_values, case_number, values, case_fields);
+}
+
+void Overrides::apply(int region_number, model::Region& region) const {
+  apply_table(settings_, SettingTable::region, region_number, region, region_fields);
+}
+
+void Overrides::apply(int reaction_number, model::Reaction& reaction) const {
+  apply_table(settings_, SettingTable::reaction, reaction_number, reaction, reaction_fields);
+}
+
+void Overrides::apply(int reaction_number, model::ElectrodeReaction& reaction) const {
+  apply_table(settings_, SettingTable::electrode, reaction_number, reaction, electrode_fields);
+}
+
+void Overrides::apply(model::GValueLine& line) const {
+  for (const Setting& s : settings_) {
+    if (s.table != SettingTable::gvalue || (s.species && *s.species != line.GID)) continue;
+    if (s.field) {
+      change(gvalue_fields[*s.field].of(line), s);
+    } else {
+      for (const Field<model::GValueLine>& f : gvalue_fields) change(f.of(line), s);
+    }
+  }
+}
+
+void Overrides::check_entries(const DeckEntries& deck) const {
+  for (const Setting& s : settings_) {
+    if (s.table == SettingTable::gvalue) {
+      if (!s.species || std::ranges::find(deck.gvalue_species, *s.species) != deck.gvalue_species.end()) continue;
+      throw SettingError("--set '" + s.text + "': GVALUE.txt has no line for the species \"" +
+                         std::string(s.species->trimmed()) + "\"");
+    }
+    using Entries = std::tuple<std::size_t, const char*, const char*>;  // count, file, what an entry is
+    const auto [count, file, what] =
+        s.table == SettingTable::case_values ? Entries(deck.cases, "TITLE-INPUT.txt", "case")
+        : s.table == SettingTable::region    ? Entries(deck.regions, "RT-INPUT.txt", "region")
+        : s.table == SettingTable::reaction  ? Entries(deck.reactions, "REACTIONk-A.txt", "reaction")
+                                             : Entries(deck.electrode_reactions, "ECP-INPUT.txt", "electrode reaction");
+    if (s.entry == 0 || static_cast<std::size_t>(s.entry) <= count) continue;
+    throw SettingError("--set '" + s.text + "': there is no " + what + " " + std::to_string(s.entry) + "; " + file +
+                       " has " + counted(count, what));
+  }
+}
+
+}  // namespace radecp::input
