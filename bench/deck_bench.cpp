@@ -29,6 +29,11 @@ struct ScratchDeck {
       if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), folder / entry.path().filename());
   }
   ~ScratchDeck() { fs::remove_all(folder); }
+  driver::RunOptions options() const {
+    driver::RunOptions o;
+    o.folder = folder;
+    return o;
+  }
 };
 
 // Sums the work of every region the wrapped integrator does.
@@ -54,7 +59,7 @@ void whole_bwr_deck(benchmark::State& state) {
   const ScratchDeck deck;
   for (auto _ : state) {
     std::ostringstream console, diagnostics;
-    const int status = driver::run({deck.folder}, console, diagnostics);
+    const int status = driver::run(deck.options(), console, diagnostics);
     if (status != 0) state.SkipWithError("the run failed");
   }
 }
@@ -64,7 +69,7 @@ void run_counted(benchmark::State& state, chemistry::RegionIntegrator& integrato
   Counting counting(integrator);
   for (auto _ : state) {
     std::ostringstream console, diagnostics;
-    const int status = driver::run({deck.folder}, console, diagnostics, {counting, ecp::ecpcal});
+    const int status = driver::run(deck.options(), console, diagnostics, {counting, ecp::ecpcal});
     if (status != 0) state.SkipWithError("the run failed");
   }
   const auto per_region = [&](long total) {

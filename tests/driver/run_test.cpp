@@ -59,7 +59,12 @@ class RunFolder : public ::testing::Test {
     fs::remove(folder / name);
     write(name, text);
   }
-  int run_here() { return run({folder}, console, diagnostics); }
+  RunOptions here() const {
+    RunOptions options;
+    options.folder = folder;
+    return options;
+  }
+  int run_here() { return run(here(), console, diagnostics); }
   int run_here(RunOptions options) {
     options.folder = folder;
     return run(options, console, diagnostics);
@@ -72,7 +77,7 @@ class RunFolder : public ::testing::Test {
   // With regions that pass their inlet through, for tests of the run around them.
   int run_passing_through() {
     testing::FakeIntegrator fake;
-    return run({folder}, console, diagnostics, {fake, ecp::ecpcal});
+    return run(here(), console, diagnostics, {fake, ecp::ecpcal});
   }
 
   fs::path folder;
@@ -194,7 +199,7 @@ TEST_F(RunFolder, ARunStoppedInItsSecondCaseKeepsTheExportRowsOfTheFirst) {
     if (++potentials > 4) throw records::InputError("ECP-INPUT.txt: stopped for the test");
     return ecp::ecpcal(data, r, conc, ecp_conc);
   };
-  EXPECT_EQ(run({folder}, console, diagnostics, {fixed, failing_in_case_2}), 2);
+  EXPECT_EQ(run(here(), console, diagnostics, {fixed, failing_in_case_2}), 2);
 
   const std::string results = read("results.csv");
   EXPECT_EQ(results.find("\r\n2,"), std::string::npos);
