@@ -14,6 +14,7 @@ from pathlib import Path
 
 from radecp import plots
 from radecp.loader import FormatError, Run, load
+from radecp.numbers import number_list
 from radecp.page import FIGURE_STYLE, Page, new_figure
 
 DEFAULT_CRITERION = -0.230  # V(SHE): the usual stress-corrosion-cracking criterion
@@ -159,17 +160,6 @@ def write_report(folder, out=None, criterion: float = DEFAULT_CRITERION, regions
     return page.write(f"radecp report: {run.info.get('title') or Path(run.folder).name}")
 
 
-def _region_list(text: str) -> list:
-    """'7,8,9', '7-9' or '7'; several may follow --regions."""
-    regions = []
-    for part in text.split(","):
-        first, _, last = part.strip().partition("-")
-        if not first.isdigit() or (last and not last.isdigit()):
-            raise argparse.ArgumentTypeError(f"not a region number or range: {part!r}")
-        regions.extend(range(int(first), int(last or first) + 1))
-    return regions
-
-
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(
         prog="radecp-report",
@@ -179,7 +169,7 @@ def main(argv=None) -> int:
     parser.add_argument("--ecp-criterion", type=float, default=DEFAULT_CRITERION, metavar="V",
                         help="corrosion-potential criterion drawn in the figures, V(SHE) "
                              f"(default {DEFAULT_CRITERION})")
-    parser.add_argument("--regions", type=_region_list, nargs="+", metavar="LIST",
+    parser.add_argument("--regions", type=number_list, nargs="+", metavar="LIST",
                         help="regions of the figures across cases and inside the regions, e.g. 4,7-9 "
                              "(default: the irradiated regions)")
     args = parser.parse_args(argv)

@@ -150,22 +150,23 @@ void parse_name(Setting& s) {
     throw SettingError("--set '" + s.text + "': unknown table '" + std::string(pieces->table) + "' (" + tables_list +
                        ")");
   s.table = table->table;
+  // An entry by its number and one of the table's fields.
+  const auto numbered = [&](const auto& fields) {
+    s.entry = entry_number(s, pieces->entry, table->entry);
+    s.field = field_of(s, fields, pieces->field, table->entry);
+  };
   switch (s.table) {
     case SettingTable::case_values:
-      s.entry = entry_number(s, pieces->entry, table->entry);
-      s.field = field_of(s, case_fields, pieces->field, table->entry);
+      numbered(case_fields);
       break;
     case SettingTable::region:
-      s.entry = entry_number(s, pieces->entry, table->entry);
-      s.field = field_of(s, region_fields, pieces->field, table->entry);
+      numbered(region_fields);
       break;
     case SettingTable::reaction:
-      s.entry = entry_number(s, pieces->entry, table->entry);
-      s.field = field_of(s, reaction_fields, pieces->field, table->entry);
+      numbered(reaction_fields);
       break;
     case SettingTable::electrode:
-      s.entry = entry_number(s, pieces->entry, table->entry);
-      s.field = field_of(s, electrode_fields, pieces->field, table->entry);
+      numbered(electrode_fields);
       break;
     case SettingTable::gvalue:
       parse_gvalue(s, *pieces);

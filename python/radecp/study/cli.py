@@ -17,6 +17,7 @@ import os
 import sys
 from pathlib import Path
 
+from radecp.numbers import number_list
 from radecp.runner import RunError, program_path
 from radecp.study import slurm
 from radecp.study.deck import DeckValues, read_deck_values
@@ -190,17 +191,6 @@ def command_slurm(args) -> int:
     return 0
 
 
-def _numbers(text: str) -> list:
-    """'7', '1-4', '1-4,9'."""
-    found = []
-    for piece in text.split(","):
-        first, _, last = piece.strip().partition("-")
-        if not first.isdigit() or (last and not last.isdigit()):
-            raise argparse.ArgumentTypeError(f"not a number or a range: {piece!r}")
-        found.extend(range(int(first), int(last or first) + 1))
-    return found
-
-
 def _positive(text: str) -> int:
     if not text.isdigit() or int(text) < 1:
         raise argparse.ArgumentTypeError(f"not a whole number of at least 1: {text!r}")
@@ -223,15 +213,15 @@ def parser() -> argparse.ArgumentParser:
     points.add_argument("folder", help="the study folder")
     which = points.add_mutually_exclusive_group(required=True)
     which.add_argument("--chunk", type=int, metavar="K", help="chunk number, from 0 (with --chunk-size)")
-    which.add_argument("--points", type=_numbers, metavar="LIST", help="point numbers: 3, 1-10, 1-4,9")
+    which.add_argument("--points", type=number_list, metavar="LIST", help="point numbers: 3, 1-10, 1-4,9")
     points.add_argument("--chunk-size", type=_positive, default=1, metavar="N", help="points per chunk (default 1)")
     points.add_argument("--jobs", type=_positive, default=1, metavar="N", help="points run at once (default 1)")
     points.set_defaults(handler=command_run_points)
 
     collect = commands.add_parser("collect", help="the table of the results and the report of a study")
     collect.add_argument("folder", help="the study folder")
-    collect.add_argument("--cases", type=_numbers, metavar="LIST", help="the cases of the figures, e.g. 2 or 1-3")
-    collect.add_argument("--regions", type=_numbers, metavar="LIST", help="the regions of the figures, e.g. 4,9")
+    collect.add_argument("--cases", type=number_list, metavar="LIST", help="the cases of the figures, e.g. 2 or 1-3")
+    collect.add_argument("--regions", type=number_list, metavar="LIST", help="the regions of the figures, e.g. 4,9")
     collect.add_argument("--criterion", type=float, metavar="V",
                          help="the corrosion-potential criterion, V(SHE) (-0.230)")
     collect.add_argument("--top", type=_positive, metavar="N", help="parameters shown in a tornado chart (15)")
