@@ -65,13 +65,13 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
   ode_->set_region(problem.chem, problem.gas);
 
   chemistry::RegionOutcome outcome;
-  Statistics statistics;
   // The column titles of the trace, where the fixed-step scheme writes them too.
   if (problem.region.region_index == 1 && problem.passage.last_passage()) problem.trace.trace_header(problem.case_data);
   model::TracePoint point{problem.circuit_time, 0.0, problem.region.region_index, 0, 0};
-  const auto trace = [&] {
+  const auto ratios_of_state = [&] { return chemistry::balance(problem.case_data, state, problem.region.density_ratio); };
+  const auto trace = [&](const model::BalanceRatios& ratios) {
     point.trace_time = problem.circuit_time + point.region_time;
-    problem.trace.step_point(point, state, chemistry::balance(problem.case_data, state, problem.region.density_ratio));
+    problem.trace.step_point(point, state, ratios);
   };
 
   if (end_time > 0.0) {
@@ -93,8 +93,8 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
         write_state(*ode_, solver_->state(), state);
         point.region_time = solver_->time();
         point.step = static_cast<int>(steps);
-        point.newton_count = static_cast<int>(solver_->statistics().nonlinear_iterations);
-        trace();
+        point.newton_count = static_cast<int>(solver_->counts().nonlinear_iterations);
+        trace(ratios_of_state());
       }
       if (status == Solver::Status::reached_end) break;
       if (steps >= options_.max_steps) {
@@ -103,21 +103,20 @@ chemistry::RegionOutcome AdaptiveIntegrator::integrate(const chemistry::RegionPr
         break;
       }
     }
-    statistics = solver_->statistics();
+    outcome.counts = solver_->counts();
     if (outcome.failed)
       std::ranges::fill(state, std::numeric_limits<double>::quiet_NaN());
     else
       write_state(*ode_, solver_->state(), state);
     point.region_time = solver_->time();
-    point.step = static_cast<int>(statistics.steps);
-    point.newton_count = static_cast<int>(statistics.nonlinear_iterations);
+    point.step = static_cast<int>(outcome.counts.steps);
+    point.newton_count = static_cast<int>(outcome.counts.nonlinear_iterations);
   }
 
-  const model::BalanceRatios ratios = chemistry::balance(problem.case_data, state, problem.region.density_ratio);
-  if (problem.passage.last_passage()) trace();
+  const model::BalanceRatios ratios = ratios_of_state();
+  if (problem.passage.last_passage()) trace(ratios);
   outcome.summary = model::DataSt{point.region_time,  ratios.ho_ratio, ratios.charge_ratio,
                                   point.region_index, point.step,      point.newton_count};
-  outcome.counts = counts(statistics);
   return outcome;
 }
 

@@ -76,12 +76,13 @@ Solver::Status Solver::step() {
 
 std::span<const double> Solver::state() const { return values(y_.get()); }
 
-Statistics Solver::statistics() const {
+// Each linear solver set-up forms and factorises the Newton matrix.
+chemistry::IntegratorCounts Solver::counts() const {
   void* mem = memory_.get();
-  Statistics s;
+  chemistry::IntegratorCounts s;
   CVodeGetNumSteps(mem, &s.steps);
   CVodeGetNumRhsEvals(mem, &s.rhs_evaluations);
-  CVodeGetNumLinSolvSetups(mem, &s.linear_setups);
+  CVodeGetNumLinSolvSetups(mem, &s.factorisations);
   CVodeGetNumErrTestFails(mem, &s.error_test_failures);
   CVodeGetNonlinSolvStats(mem, &s.nonlinear_iterations, &s.convergence_failures);
   CVodeGetNumJacEvals(mem, &s.jacobian_evaluations);

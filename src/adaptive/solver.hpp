@@ -8,7 +8,7 @@
 #include <string>
 
 #include "adaptive/ode.hpp"
-#include "adaptive/statistics.hpp"
+#include "chemistry/problem.hpp"
 #include "adaptive/sundials.hpp"
 
 namespace radecp::adaptive {
@@ -31,7 +31,7 @@ class Solver {
 
   double time() const { return time_; }
   std::span<const double> state() const;  // the solution at time()
-  Statistics statistics() const;
+  chemistry::IntegratorCounts counts() const;  // the work since the restart
   const std::string& message() const { return message_; }  // why the last step failed
 
  private:

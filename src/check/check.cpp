@@ -26,12 +26,8 @@ std::pair<std::size_t, int> place(const Finding& f) {
 
 }  // namespace
 
-Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits, const input::Overrides& overrides) {
-  using records::FreeFormReader;
-  Deck deck{FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", limits.input_size),
-            input::InputFiles::open(folder, limits.input_size),
-            {},
-            {}};
+Deck read_deck(input::DeckFiles files, const ReadLimits& limits, const input::Overrides& overrides) {
+  Deck deck{std::move(files.title), std::move(files.cases), {}, {}};
   records::NullStream null;
   Outputs out{null, null, null, null, null, null};
   deck.title = input::read_title(deck.title_file, out, overrides);
@@ -40,19 +36,37 @@ Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits, co
   return deck;
 }
 
-Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits,
-                    const input::Overrides& overrides) {
+void check_setting_entries(const Deck& deck, const input::Overrides& overrides) {
+  const model::CaseFiles& files = deck.data.files;
+  input::DeckEntries entries{deck.title.cases.size(), files.regions.size(), files.reactions.size(),
+                             files.ecp.reactions.size(), {}};
+  for (const model::GValueLine& line : files.gvalues) entries.gvalue_species.push_back(line.GID);
+  overrides.check_entries(entries);
+}
+
+Findings check(const Deck& deck) {
   Findings findings;
-  try {
-    const Deck deck = read_deck(folder, limits, overrides);
-    for (auto* rule : {check_title, check_regions, check_circuit, check_reactions, check_gvalues, check_ecp,
-                       check_names, check_leftovers})
-      rule(deck, findings);
-  } catch (const records::InputError& error) {
-    findings.push_back({Severity::error, "", 0, error.what()});
-  }
+  for (auto* rule : {check_title, check_regions, check_circuit, check_reactions, check_gvalues, check_ecp,
+                     check_names, check_leftovers})
+    rule(deck, findings);
   std::ranges::stable_sort(findings, {}, place);
   return findings;
+}
+
+Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits,
+                    const input::Overrides& overrides) {
+  try {
+    const Deck deck = read_deck(input::DeckFiles::open(folder, limits.input_size), limits, overrides);
+    Findings findings = check(deck);
+    try {
+      check_setting_entries(deck, overrides);
+    } catch (const input::SettingError& error) {
+      findings.insert(findings.begin(), {Severity::error, "", 0, error.what()});
+    }
+    return findings;
+  } catch (const records::InputError& error) {
+    return {{Severity::error, "", 0, error.what()}};
+  }
 }
 
 int status(const Findings& findings) {

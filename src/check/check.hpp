@@ -35,8 +35,8 @@ struct ReadLimits {
 };
 
 // Reads the six input files of folder as a run reads them (with the values the settings
-// change), echoes discarded, and checks them. An error of the reading ends the check with
-// that error.
+// change), echoes discarded, and checks them; a setting that names an entry the deck does
+// not have is the first error. An error of the reading ends the check with that error.
 Findings check_deck(const std::filesystem::path& folder, const ReadLimits& limits = {},
                     const input::Overrides& overrides = {});
 

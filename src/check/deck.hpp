@@ -27,9 +27,15 @@ struct Deck {
 inline constexpr std::size_t ecp_names_statement = 2;
 inline constexpr std::size_t ecp_first_reaction_statement = 4;
 
-// Reads the title file and the per-case files once, as the first case of a run reads them.
-// Throws records::InputError where a run would stop.
-Deck read_deck(const std::filesystem::path& folder, const ReadLimits& limits, const input::Overrides& overrides);
+// Reads the loaded title file and per-case files once, as the first case of a run reads
+// them. Throws records::InputError where a run would stop.
+Deck read_deck(input::DeckFiles files, const ReadLimits& limits, const input::Overrides& overrides);
+
+// Throws input::SettingError naming the first setting whose entry the deck does not have.
+void check_setting_entries(const Deck& deck, const input::Overrides& overrides);
+
+// Every finding of the rules below, in the order of the files and their lines.
+Findings check(const Deck& deck);
 
 // The first line (from 1) of statement number index (from 0) of file; 0 when there is none.
 int line_of(const records::FreeFormReader& file, std::size_t index);

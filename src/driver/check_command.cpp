@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "check/check.hpp"
-#include "driver/settings_command.hpp"
-#include "input/overrides.hpp"
+#include "check/deck.hpp"
 
 namespace radecp::driver {
 
@@ -18,17 +16,12 @@ std::size_t count(const check::Findings& findings, check::Severity severity) {
       std::ranges::count_if(findings, [&](const check::Finding& f) { return f.severity == severity; }));
 }
 
-check::ReadLimits limits(const RunOptions& options) { return {options.max_input_size, options.max_work_memory}; }
-
 }  // namespace
 
+check::ReadLimits read_limits(const RunOptions& options) { return {options.max_input_size, options.max_work_memory}; }
+
 int check_command(const RunOptions& options, std::ostream& out) {
-  check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
-  try {
-    check_settings(options);
-  } catch (const input::SettingError& error) {
-    findings.insert(findings.begin(), {check::Severity::error, "", 0, error.what()});
-  }
+  check::Findings findings = check::check_deck(options.folder, read_limits(options), options.overrides);
   std::ranges::stable_sort(findings, {}, &check::Finding::severity);
   for (const check::Finding& f : findings) out << check::format(f) << '\n';
   out << "radecp: check of " << options.folder.string() << ": "
@@ -39,8 +32,16 @@ int check_command(const RunOptions& options, std::ostream& out) {
   return options.strict && status == 1 ? 2 : status;
 }
 
-std::optional<int> check_before_run(const RunOptions& options, std::ostream& diagnostics) {
-  const check::Findings findings = check::check_deck(options.folder, limits(options), options.overrides);
+std::optional<int> check_before_run(const input::DeckFiles& files, const RunOptions& options,
+                                    std::ostream& diagnostics) {
+  std::optional<check::Deck> deck;
+  try {
+    deck.emplace(check::read_deck(files, read_limits(options), options.overrides));
+  } catch (const records::InputError&) {
+    return std::nullopt;
+  }
+  check::check_setting_entries(*deck, options.overrides);
+  const check::Findings findings = check::check(*deck);
   if (check::status(findings) != 1) return std::nullopt;
   for (const check::Finding& f : findings)
     if (f.severity == check::Severity::warning) diagnostics << check::format(f) << '\n';

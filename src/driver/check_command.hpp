@@ -5,7 +5,9 @@
 #include <optional>
 #include <ostream>
 
+#include "check/check.hpp"
 #include "driver/options.hpp"
+#include "input/reader.hpp"
 
 namespace radecp::driver {
 
@@ -15,9 +17,15 @@ namespace radecp::driver {
 // --strict), 1 with warnings only, 0 otherwise.
 int check_command(const RunOptions& options, std::ostream& out);
 
-// Before a run opens its output files: the warnings of the deck check, on diagnostics. A
-// deck with errors is left to the run, which stops at the first. Returns 2 when --strict
-// stops the run on warnings; nothing when the run goes on.
-std::optional<int> check_before_run(const RunOptions& options, std::ostream& diagnostics);
+// The limits of the options, with which a run reads its deck.
+check::ReadLimits read_limits(const RunOptions& options);
+
+// Before a run opens its output files, over the files it has loaded, read once: every
+// setting must name an entry of the deck (throws input::SettingError naming the first that
+// does not), and the warnings of the deck check go to diagnostics. A deck that cannot be
+// read is left to the run, which stops at the same error. Returns 2 when --strict stops the
+// run on warnings; nothing when the run goes on.
+std::optional<int> check_before_run(const input::DeckFiles& files, const RunOptions& options,
+                                    std::ostream& diagnostics);
 
 }  // namespace radecp::driver

@@ -12,10 +12,10 @@ Outputs OutputControl::outputs(OutputFiles& files, std::ostream& diagnostics) {
 }
 
 model::FanOutSink& OutputControl::sinks(RecordSink& records, exports::ExportSink* exports,
-                                        model::ResultSink* observer, int case_count) {
+                                        model::ResultSink* observer, model::ResultSink& region_end, int case_count) {
   if (quiet_) summary_.emplace(console_, case_count);
   QuietSink* summary = summary_ ? &*summary_ : nullptr;
-  sinks_.emplace(std::initializer_list<model::ResultSink*>{&records, exports, observer, summary},
+  sinks_.emplace(std::initializer_list<model::ResultSink*>{&records, exports, observer, summary, &region_end},
                  std::initializer_list<model::TraceSink*>{opens(0) ? &records : nullptr, exports});
   return *sinks_;
 }

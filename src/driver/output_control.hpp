@@ -34,10 +34,10 @@ class OutputControl {
   Outputs outputs(OutputFiles& files, std::ostream& diagnostics);
 
   // The sink the circuit reports to: the records first (their trace only when REGALL1.DAT
-  // is written), then the export sink and the observer when there are, then under --quiet
-  // the summary of the case_count cases of the run.
+  // is written), then the export sink and the observer when there are, under --quiet the
+  // summary of the case_count cases of the run, and last region_end.
   model::FanOutSink& sinks(RecordSink& records, exports::ExportSink* exports, model::ResultSink* observer,
-                           int case_count);
+                           model::ResultSink& region_end, int case_count);
 
  private:
   RecordSet records_;

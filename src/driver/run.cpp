@@ -21,7 +21,6 @@
 #include "driver/record_sink.hpp"
 #include "driver/run_case.hpp"
 #include "driver/run_guard.hpp"
-#include "driver/settings_command.hpp"
 #include "ecp/ecpcal.hpp"
 #include "input/reader.hpp"
 #include "input/title.hpp"
@@ -34,12 +33,6 @@ namespace radecp::driver {
 
 namespace {
 
-// The six input files, held in memory.
-struct InputDeck {
-  records::FreeFormReader title;
-  input::InputFiles cases;
-};
-
 // The folder must exist and be searchable before anything in it is looked at.
 void check_folder(const std::filesystem::path& folder) {
   if (::access(folder.c_str(), X_OK) == 0) return;
@@ -49,13 +42,6 @@ void check_folder(const std::filesystem::path& folder) {
                           : error == ENOTDIR ? "it is not a folder"
                                              : records::cause_of(error);
   throw records::InputError("cannot use the folder \"" + folder.string() + "\": " + why);
-}
-
-// Loads the six inputs; a file that does not exist, cannot be read, is not a regular file or
-// is above the size limit stops the run here, before any output file is touched.
-InputDeck load_inputs(const RunOptions& options) {
-  return {records::FreeFormReader::open(options.folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", options.max_input_size),
-          input::InputFiles::open(options.folder, options.max_input_size)};
 }
 
 // The output files of the run: the record files that --records selects, and the table of the
@@ -102,18 +88,16 @@ void end_region(RunOutputs& outputs, const model::PassageInfo& passage, int regi
 }
 
 // observer, when given, sees every result after the record and export files.
-void run_cases(InputDeck& deck, RunOutputs& outputs, OutputControl& control, const RunOptions& options,
+void run_cases(input::DeckFiles& deck, RunOutputs& outputs, OutputControl& control, const RunOptions& options,
                const RegionPhysics& physics, model::ResultSink* observer) {
   Outputs& out = outputs.out;
   const input::TitleFile title = input::read_title(deck.title, out, options.overrides);
   RecordSink records(out, title.title);
   outputs.exports.set_title(title.title);
+  RegionEnds region_ends([&](const model::PassageInfo& passage, int region) { end_region(outputs, passage, region); });
   model::FanOutSink& sinks =
-      control.sinks(records, outputs.exports.sink(), observer, static_cast<int>(title.cases.size()));
-  RegionEnds results(sinks, [&](const model::PassageInfo& passage, int region) {
-    end_region(outputs, passage, region);
-  });
-  const CircuitServices services{physics.integrator, physics.potential, results, sinks, out.diagnostics};
+      control.sinks(records, outputs.exports.sink(), observer, region_ends, static_cast<int>(title.cases.size()));
+  const CircuitServices services{physics.integrator, physics.potential, sinks, sinks, out.diagnostics};
   RunState state;
   int case_number = 0;
   for (const model::CaseValues& values : title.cases) {
@@ -160,7 +144,7 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
 }
 
 // The steps of a run, in this order: the folder, the inputs (all six read into memory), the
-// settings (each names an entry of the deck), the warnings of the deck check, the output
+// settings (each names an entry of the deck) and the warnings of the deck check, the output
 // folder (made when --out names one that is missing), the outputs (each can be opened for
 // writing; none is touched), then the outputs are opened from their beginning and the
 // cases run.
@@ -170,9 +154,10 @@ int run(const RunOptions& options, std::ostream& console, std::ostream& diagnost
   ExportRun exports(options);
   try {
     check_folder(options.folder);
-    InputDeck deck = load_inputs(options);
-    check_settings(options);
-    if (const auto status = check_before_run(options, diagnostics)) return *status;
+    // A file that does not exist, cannot be read, is not a regular file or is above the size
+    // limit stops the run here, before any output file is touched.
+    input::DeckFiles deck = input::DeckFiles::open(options.folder, options.max_input_size);
+    if (const auto status = check_before_run(deck, options, diagnostics)) return *status;
     make_output_folder(options);
     check_outputs(files, exports);
     files.open();

@@ -2,26 +2,17 @@
 
 #include <array>
 #include <charconv>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "check/deck.hpp"
+#include "driver/check_command.hpp"
 #include "input/overrides.hpp"
 #include "records/freeform.hpp"
 
 namespace radecp::driver {
 
 namespace {
-
-check::ReadLimits limits(const RunOptions& options) { return {options.max_input_size, options.max_work_memory}; }
-
-void check_entries(const check::Deck& deck, const input::Overrides& overrides) {
-  input::DeckEntries entries{deck.title.cases.size(), deck.data.files.regions.size(), deck.data.files.reactions.size(),
-                             deck.data.files.ecp.reactions.size(), {}};
-  for (const model::GValueLine& line : deck.data.files.gvalues) entries.gvalue_species.push_back(line.GID);
-  overrides.check_entries(entries);
-}
 
 // The shortest text that reads back to the same number.
 std::string shortest(double value) {
@@ -48,21 +39,11 @@ std::string equation(const model::Reaction& r) {
 
 }  // namespace
 
-void check_settings(const RunOptions& options) {
-  if (options.overrides.empty()) return;
-  std::optional<check::Deck> deck;
-  try {
-    deck.emplace(check::read_deck(options.folder, limits(options), options.overrides));
-  } catch (const records::InputError&) {
-    return;  // the run stops at the same error
-  }
-  check_entries(*deck, options.overrides);
-}
-
 int settings_command(const RunOptions& options, std::ostream& out, std::ostream& diagnostics) {
   try {
-    const check::Deck deck = check::read_deck(options.folder, limits(options), options.overrides);
-    check_entries(deck, options.overrides);
+    const check::Deck deck = check::read_deck(input::DeckFiles::open(options.folder, options.max_input_size),
+                                              read_limits(options), options.overrides);
+    check::check_setting_entries(deck, options.overrides);
     const std::vector<model::Reaction>& reactions = deck.data.files.reactions;
     for (std::size_t k = 0; k < reactions.size(); ++k)
       out << "# reaction " << k + 1 << ": " << equation(reactions[k]) << '\n';

@@ -82,6 +82,11 @@ InputFiles InputFiles::open(const std::filesystem::path& folder, std::uintmax_t 
                     load("ECP-INPUT.txt")};
 }
 
+DeckFiles DeckFiles::open(const std::filesystem::path& folder, std::uintmax_t size_limit) {
+  records::FreeFormReader title = records::FreeFormReader::open(folder / "TITLE-INPUT.txt", "TITLE-INPUT.txt", size_limit);
+  return {std::move(title), InputFiles::open(folder, size_limit)};
+}
+
 // The steps run in the order of the files; the console lines of the water step come
 // before those of ECP-INPUT.txt.
 model::Case read_case(InputFiles& files, const model::CaseValues& values, Outputs& out,

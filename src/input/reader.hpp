@@ -1,5 +1,5 @@
 #pragma once
-// The case reader: the five per-case input files, their echoes and the derived case.
+// The case reader: the input files of a deck, their echoes and the derived case.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +24,18 @@ struct InputFiles {
   // that does not exist, cannot be read, is not a regular file or is above size_limit bytes.
   static InputFiles open(const std::filesystem::path& folder,
                          std::uintmax_t size_limit = records::default_input_size_limit);
+};
+
+// The six input files of a deck, loaded into memory: a run reads them from here, and so do
+// the checks before it, so the files are taken from disk once.
+struct DeckFiles {
+  records::FreeFormReader title;  // "TITLE-INPUT.txt"
+  InputFiles cases;
+
+  // Loads the six files in the order a run reads them; throws records::InputError naming the
+  // first that does not exist, cannot be read, is not a regular file or is above size_limit.
+  static DeckFiles open(const std::filesystem::path& folder,
+                        std::uintmax_t size_limit = records::default_input_size_limit);
 };
 
 // Rewinds and reads the five files with their echo records (OUTPUTF.DAT, REGALL3.DAT,

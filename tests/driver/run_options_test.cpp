@@ -18,6 +18,7 @@
 #include "driver/run.hpp"
 #include "driver/settings_command.hpp"
 #include "input/overrides.hpp"
+#include "support/deck_folder.hpp"
 
 namespace radecp::driver {
 namespace {
@@ -27,27 +28,13 @@ using testing::lines_of;
 
 const std::array<const char*, 4> output_names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
 
-class RunOptionsTest : public ::testing::Test {
+class RunOptionsTest : public testing::DeckFolder {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "radecp-options-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    for (const auto& entry : fs::directory_iterator(fs::path(RADECP_EXAMPLES_DIR) / "tiny"))
-      if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), folder / entry.path().filename());
+    testing::DeckFolder::SetUp();
+    copy_example("tiny");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  void write(const std::string& name, const std::string& text) {
-    fs::remove(folder / name);
-    std::ofstream(folder / name, std::ios::binary) << text;
-  }
   void edit(const std::string& name, const std::string& from, const std::string& to) {
     std::string text = read(name);
     const std::size_t at = text.find(from);
@@ -71,7 +58,6 @@ class RunOptionsTest : public ::testing::Test {
     return status;
   }
 
-  fs::path folder;
   std::ostringstream console, diagnostics;
   std::map<std::string, std::string> outputs;  // file name -> content
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "driver/circuit_fixture.hpp"
+#include "support/deck_folder.hpp"
 #include "driver/cli.hpp"
 #include "ecp/ecpcal.hpp"
 #include "integrator/vorn.hpp"
@@ -24,39 +25,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::lines_of;
 
-const std::array<const char*, 6> input_names{"TITLE-INPUT.txt", "RT-INPUT.txt", "NodeConnect-k2.txt",
-                                             "REACTIONk-A.txt", "GVALUE.txt",   "ECP-INPUT.txt"};
 const std::array<const char*, 4> output_names{"REGALL1.DAT", " OUTPUTF.DAT", "REGALL3.DAT", " REGALL2.DAT"};
 const std::array<const char*, 3> export_names{"results.csv", "profiles.csv", "summary.json"};
 
 const std::string tiny_summary =
     " Summary of the INPUT data TINY 2    REGN TEST DECK .    .    .    .    .    .    .    ";
 
-class RunFolder : public ::testing::Test {
+class RunFolder : public testing::DeckFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "radecp-driver-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  void copy_tiny_deck() {
-    for (const char* name : input_names) fs::copy_file(fs::path(RADECP_EXAMPLES_DIR) / "tiny" / name, folder / name);
-  }
-  void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void copy_tiny_deck() { copy_example("tiny"); }
   // Replaces every occurrence of from by to in the file.
   void edit(const std::string& name, const std::string& from, const std::string& to) {
     std::string text = read(name);
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
-    fs::remove(folder / name);
     write(name, text);
   }
   RunOptions here() const {
@@ -80,7 +62,6 @@ class RunFolder : public ::testing::Test {
     return run(here(), console, diagnostics, {fake, ecp::ecpcal});
   }
 
-  fs::path folder;
   std::ostringstream console, diagnostics;
 };
 
