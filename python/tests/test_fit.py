@@ -101,6 +101,37 @@ def test_a_fit_of_synthetic_measurements_recovers_the_parameters(program, tmp_pa
     assert "radecp potential" in capsys.readouterr().out
 
 
+PEROXIDE = """
+[[electrode]]
+equation = "H2O2 + 2 H+ + 2 e- <=> 2 H2O"
+exchange-current = {h2o2}
+temperature = 561.15
+molality = 1e-5
+order = 1
+activation-energy = 30000
+transfer-coefficient = 0.5
+source = "test"
+"""
+
+
+def test_the_exchange_current_of_the_peroxide_couple_is_fitted_from_peroxide_water(program, tmp_path, monkeypatch):
+    monkeypatch.setenv("RADECP_PROGRAM", program)
+    rows = [f"288,{o2},{h2o2},0,1" for o2, h2o2 in ((0, 10), (0, 30), (0, 100), (0, 300), (100, 30), (200, 100))]
+    (tmp_path / "true.toml").write_text(ELECTRODES.format(**TRUE) + PEROXIDE.format(h2o2=1e-4))
+    (tmp_path / "chemistries.csv").write_text("\n".join([HEADER, *rows]) + "\n")
+    done = subprocess.run([program, "potential", tmp_path / "true.toml", tmp_path / "chemistries.csv"],
+                          capture_output=True, text=True, check=True)
+    exact = [line.rsplit(",", 1)[1] for line in done.stdout.splitlines()[1:]]
+    measured = tmp_path / "measured.csv"
+    measured.write_text("\n".join([f"{HEADER},measured_V,sigma_V", *(f"{r},{e},0.005" for r, e in zip(rows, exact))]))
+    (tmp_path / "start.toml").write_text(ELECTRODES.format(**TRUE) + PEROXIDE.format(h2o2=3e-3))
+    assert cli.main(["fit", str(tmp_path / "start.toml"), str(measured), "--out", str(tmp_path / "out"),
+                     "--fit", "H2O2.exchange-current"]) == 0
+    found = table(tmp_path / "out" / "parameters.csv")[0]
+    assert found["parameter"] == "H2O2.exchange-current"
+    assert float(found["value"]) == pytest.approx(1e-4, rel=1e-3)
+
+
 @pytest.mark.parametrize("fits, message, unfixed", [
     # Without H2 in any chemistry, the H2 couple carries no current: nothing fixes its exchange current.
     (["O2.exchange-current", "H2.exchange-current"], "H2.exchange-current is not fixed by the data",

@@ -165,11 +165,12 @@ electrodes::ElectrodeSet read_set(const std::filesystem::path& path, std::uintma
   const std::string name = path.string();
   const electrodes::DeckElectrodes read =
       electrodes::parse_electrodes(records::load_input_file(path, name, size_limit), name);
-  if (!read.named_set.empty())
-    throw records::InputError(name + ": set = " + records::quote_value(read.named_set) +
-                              " is no shipped electrode set; give the [[electrode]] and [steel] tables");
-  if (!read.present) throw records::InputError(name + ": no [[electrode]] or [steel] table");
-  return read.own;
+  if (!read.present) throw records::InputError(name + ": no [electrodes], [[electrode]] or [steel] table");
+  if (!read.flows.empty())
+    throw records::InputError(name + ", line " + std::to_string(read.flows.front().line) +
+                              ": [[region]] has no meaning here; the flow of each chemistry is given by its "
+                              "velocity_m_s and diameter_m columns");
+  return electrodes::chosen_set(read, name);
 }
 
 }  // namespace

@@ -174,11 +174,15 @@ ElectrodeSet shipped(const std::string& name, const std::string& file) {
 
 }  // namespace
 
+ElectrodeSet chosen_set(const DeckElectrodes& deck, const std::string& file) {
+  return deck.named_set.empty() ? deck.own : shipped(deck.named_set, file);
+}
+
 model::CaseElectrodes case_electrodes(const DeckElectrodes& deck, std::span<const model::Region> regions,
                                       const std::string& file) {
   model::CaseElectrodes out;
   out.name = deck.named_set.empty() ? file : deck.named_set;
-  out.set = deck.named_set.empty() ? deck.own : shipped(deck.named_set, file);
+  out.set = chosen_set(deck, file);
   for (const FlowEntry& f : deck.flows) {
     if (static_cast<std::size_t>(f.region) > regions.size())
       throw InputError(file + ", line " + std::to_string(f.line) + ": [[region]] number " + std::to_string(f.region) +

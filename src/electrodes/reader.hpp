@@ -70,6 +70,10 @@ struct DeckElectrodes {
 // [steel] without entries).
 DeckElectrodes parse_electrodes(std::string_view content, const std::string& file);
 
+// The set the tables choose: the named shipped set, or the deck's own. Throws
+// records::InputError "<file>: ..." on an unknown set (with the nearest shipped name).
+ElectrodeSet chosen_set(const DeckElectrodes& deck, const std::string& file);
+
 // The electrodes of a case with regions: the named shipped set or the deck's own, and each
 // region's flow, stated or the default. Throws records::InputError "<file>: ..." on an unknown set
 // (with the nearest shipped name), "<file>, line <n>: ..." on a [[region]] beyond the regions or a

@@ -343,12 +343,12 @@ TEST(DeckCheck, AnElectrodeSetOfDeckTomlReplacesTheElectrodeLines) {
   const auto check_with = [&](const std::string& electrode_model) {
     fs::remove(deck.folder() / "deck.toml");
     std::ofstream(deck.folder() / "deck.toml", std::ios::binary)
-        << "[model]\nelectrode = \"" << electrode_model << "\"\n[electrodes]\nset = \"illustrative-not-fitted\"\n";
+        << "[model]\nelectrode = \"" << electrode_model << "\"\n[electrodes]\nset = \"type-304-steel\"\n";
     return listing(check_deck(deck.folder()));
   };
   const std::string both = check_with("butler-volmer");
   EXPECT_NE(both.find("radecp: error: ECP-INPUT.txt, line 5: ECP-INPUT.txt holds 5 electrode reactions and deck.toml "
-                      "an electrode set (illustrative-not-fitted) that takes their place"),
+                      "an electrode set (type-304-steel) that takes their place"),
             std::string::npos)
       << both;
 

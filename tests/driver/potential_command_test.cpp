@@ -159,5 +159,31 @@ TEST_F(PotentialCommand, RowsWithoutAPotentialAreNamed) {
   }
 }
 
+TEST_F(PotentialCommand, TakesAShippedSetByNameAndRefusesWhatHasNoMeaningHere) {
+  RunOptions o = options("temperature_C,O2_ppb,H2O2_ppb,H2_ppb\n288,100,0,0\n");
+  write("electrodes.toml", "[electrodes]\nset = \"type-304-steel\"\n");
+  std::ostringstream out;
+  ASSERT_EQ(potential_command(o, out), 0);
+  EXPECT_EQ(rows(out.str()).size(), 1u);
+  const struct {
+    std::string tables, message;
+  } refused[] = {
+      {"[electrodes]\nset = \"type-304-stel\"\n", "is no shipped electrode set (did you mean \"type-304-steel\"?)"},
+      {"[electrodes]\nset = \"type-304-steel\"\n\n[[region]]\nnumber = 1\nvelocity = 2\n",
+       "electrodes.toml, line 5: [[region]] has no meaning here"},
+      {"title = \"none\"\n", "no [electrodes], [[electrode]] or [steel] table"},
+  };
+  for (const auto& r : refused) {
+    write("electrodes.toml", r.tables);
+    std::ostringstream none;
+    try {
+      potential_command(o, none);
+      ADD_FAILURE() << r.tables;
+    } catch (const records::InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace radecp::driver

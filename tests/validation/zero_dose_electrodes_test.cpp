@@ -12,18 +12,20 @@
 
 // The corrosion potential of the steel at 288 C with no radiation, the feed chemistry alone, from
 // an electrode set of deck.toml (equilibrium potentials from thermodynamics, Berger-Hau transport,
-// a passive current), over whole runs of a one-region deck. The set is the shipped
-// "illustrative-not-fitted" one: no fitted set exists yet, so these tests hold the shape the
-// measurements show (corrosion-potential-measurements.md of the project's gathered data: the band
-// -0.6 to +0.25 V(SHE) in O2 water, rising with O2 and with flow; the hydrogen electrode in H2
-// water), not the numbers of a real steel.
+// a passive current), over whole runs of a one-region deck with the shipped set "type-304-steel".
+// What the measurements show (docs/guide/fit.md, "The type-304-steel set"): in O2 water the band
+// -0.6 to +0.25 V(SHE), rising with O2 and with flow; H2O2 at least 0.1 V above O2 at equal levels;
+// H2 water holding the steel at the hydrogen electrode.
 namespace radecp::validation {
 namespace {
 
 class ZeroDoseElectrodes : public testing::DeckFolder {
  protected:
-  // One region at 288 C that feeds itself, no dose; a case per (O2 ppb, H2 ppb) pair.
-  testing::DeckRun run(const std::vector<std::pair<double, double>>& feeds, double velocity) {
+  struct Feed {
+    double o2 = 0, h2 = 0, h2o2 = 0;  // ppb
+  };
+  // One region at 288 C that feeds itself, no dose; a case per feed.
+  testing::DeckRun run(const std::vector<Feed>& feeds, double velocity) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
     copy_example("tiny");
     write("RT-INPUT.txt",
@@ -31,8 +33,8 @@ class ZeroDoseElectrodes : public testing::DeckFolder {
           "0.01\n");
     write("NodeConnect-k2.txt", "1\n1 1 1.0 0 0\n");
     std::string title = "ZERO DOSE 288 C . . . . . . . . . .\n" + std::to_string(feeds.size()) + " 1\n";
-    for (const auto& [o2, h2] : feeds)
-      title += "0.0 0.0 " + std::to_string(o2) + " " + std::to_string(h2) + " 0.0 0.0\n";
+    for (const Feed& f : feeds)
+      title += "0.0 0.0 " + std::to_string(f.o2) + " " + std::to_string(f.h2) + " " + std::to_string(f.h2o2) + " 0.0\n";
     write("TITLE-INPUT.txt", title);
     // The pH species and solubility table of the example, no electrode lines: the set takes their place.
     const std::string ecp = read("ECP-INPUT.txt");
@@ -43,7 +45,7 @@ class ZeroDoseElectrodes : public testing::DeckFolder {
     write("ECP-INPUT.txt", ecp.substr(0, at) + "0\n" + ecp.substr(rest));
     write("deck.toml",
           "[model]\nwater = \"iapws\"\nelectrode = \"butler-volmer\"\n\n[electrodes]\nset = "
-          "\"illustrative-not-fitted\"\n\n[[region]]\nnumber = 1\nvelocity = " +
+          "\"type-304-steel\"\n\n[[region]]\nnumber = 1\nvelocity = " +
               std::to_string(velocity) + "\nhydraulic-diameter = 0.05\n");
     adaptive::AdaptiveIntegrator integrator;
     return testing::run_deck(circuit::load_deck(folder), integrator);
@@ -52,8 +54,8 @@ class ZeroDoseElectrodes : public testing::DeckFolder {
 
 TEST_F(ZeroDoseElectrodes, OxygenAloneLiesInTheMeasuredBandRisingWithOxygenAndFlow) {
   const std::vector<double> ppb{10, 30, 100, 300};
-  std::vector<std::pair<double, double>> feeds;
-  for (double o2 : ppb) feeds.push_back({o2, 0});
+  std::vector<Feed> feeds;
+  for (double o2 : ppb) feeds.push_back({.o2 = o2});
   const testing::DeckRun slow = run(feeds, 1.0), fast = run(feeds, 5.0);
   double previous = -INFINITY;
   for (std::size_t k = 0; k < ppb.size(); ++k) {
@@ -67,10 +69,22 @@ TEST_F(ZeroDoseElectrodes, OxygenAloneLiesInTheMeasuredBandRisingWithOxygenAndFl
   }
 }
 
+TEST_F(ZeroDoseElectrodes, PeroxideLiesAtLeastATenthOfAVoltAboveOxygenAtEqualLevels) {
+  const std::vector<double> ppb{10, 30, 100, 300};
+  std::vector<Feed> feeds;
+  for (double c : ppb) feeds.push_back({.o2 = c});
+  for (double c : ppb) feeds.push_back({.h2o2 = c});
+  const testing::DeckRun r = run(feeds, 1.0);
+  for (std::size_t k = 0; k < ppb.size(); ++k) {
+    SCOPED_TRACE(ppb[k]);
+    EXPECT_GE(r.cases[ppb.size() + k].last[0].ecp - r.cases[k].last[0].ecp, 0.1);
+  }
+}
+
 TEST_F(ZeroDoseElectrodes, HydrogenAloneHoldsTheSteelAtTheThermodynamicHydrogenElectrode) {
   const std::vector<double> ppb{10, 30, 100, 1000};
-  std::vector<std::pair<double, double>> feeds;
-  for (double h2 : ppb) feeds.push_back({0, h2});
+  std::vector<Feed> feeds;
+  for (double h2 : ppb) feeds.push_back({.h2 = h2});
   const testing::DeckRun r = run(feeds, 1.0);
   for (std::size_t k = 0; k < ppb.size(); ++k) {
     SCOPED_TRACE(ppb[k]);

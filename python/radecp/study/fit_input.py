@@ -48,20 +48,20 @@ class Electrodes:
     path: Path
     entries: list
     steel: dict
-    couples: dict = field(default_factory=dict)  # gas -> entry
+    couples: dict = field(default_factory=dict)  # couple name (H2, O2, H2O2, O2/H2O2) -> entry
 
 
 def _couple(entry: dict, where: str) -> str:
-    """The gas of a half-reaction's couple (the program checks the rest of the equation)."""
+    """The name of a half-reaction's couple: H2, O2, H2O2 (its reduction to water) or O2/H2O2 (its
+    oxidation to O2); the program checks the rest of the equation."""
     text = str(entry.get("equation", ""))
     species = set(text.split())
     if "H2O2" in species:
-        raise FitError(f"{where}: the half-reaction {text!r} is a couple of H2O2; the fit takes sets of the H2 and "
-                       "O2 couples")
+        return "O2/H2O2" if "O2" in species else "H2O2"
     for gas in ("O2", "H2"):
         if gas in species:
             return gas
-    raise FitError(f"{where}: the half-reaction {text!r} is no couple of H2 or O2")
+    raise FitError(f"{where}: the half-reaction {text!r} is no couple of H2, O2 or H2O2")
 
 
 def read_electrodes(path) -> Electrodes:
