@@ -3,6 +3,7 @@ not fix, and bad input."""
 
 import csv
 import subprocess
+import tomllib
 
 import numpy as np
 import pytest
@@ -181,3 +182,20 @@ def test_bad_input_is_refused_with_status_2(program, tmp_path, monkeypatch, caps
     assert run_fit(tmp_path, tmp_path / "measured.csv", *fits) == 2
     assert message in capsys.readouterr().err
     assert not (tmp_path / "out").exists()
+
+
+def test_the_shipped_type_304_steel_set_is_what_its_recorded_fit_command_gives(program, tmp_path, monkeypatch):
+    """The shipped set's header records the fit that made it; run again from the source tree, the
+    command gives the shipped values and the shipped residuals."""
+    from conftest import ROOT
+    monkeypatch.setenv("RADECP_PROGRAM", program)
+    monkeypatch.chdir(ROOT)
+    shipped = ROOT / "data" / "electrodes" / "type-304-steel.toml"
+    command = next(line for line in shipped.read_text().splitlines() if line.startswith("# fitted by: "))
+    args = command.removeprefix("# fitted by: radecp-study ").split()
+    assert cli.main([*args, "--out", str(tmp_path)]) == 0
+    refitted, kept = (tomllib.loads(path.read_text()) for path in (tmp_path / "fitted-electrodes.toml", shipped))
+    for new, old in zip(refitted["electrode"], kept["electrode"]):
+        assert new["exchange-current"] == pytest.approx(old["exchange-current"], rel=1e-6), old["equation"]
+    for name in ("parameters.csv", "residuals.csv"):
+        assert table(tmp_path / name) == table(shipped.parent / "type-304-steel" / name), name
