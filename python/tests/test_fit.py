@@ -11,33 +11,26 @@ import pytest
 from radecp.study import cli
 
 # Illustrative electrodes (not a fitted set): the tests hold what a fit must do for any set.
-ELECTRODES = """
+ENTRY = """
 [[electrode]]
-equation = "2 H+ + 2 e- <=> H2"
-exchange-current = {h2}
-temperature = 561.15
-molality = 1e-5
-order = 1
-activation-energy = 30000
-transfer-coefficient = 0.5
-source = "test"
-
-[[electrode]]
-equation = "O2 + 4 H+ + 4 e- <=> 2 H2O"
-exchange-current = {o2}
+equation = "{equation}"
+exchange-current = {i0}
 temperature = 561.15
 molality = 1e-5
 order = 1
 activation-energy = 30000
 transfer-coefficient = {alpha}
 source = "test"
-
+"""
+ELECTRODES = ENTRY.format(equation="2 H+ + 2 e- <=> H2", i0="{h2}", alpha=0.5) + ENTRY.format(
+    equation="O2 + 4 H+ + 4 e- <=> 2 H2O", i0="{o2}", alpha="{alpha}") + """
 [steel]
 passive-current = 1e-3
 temperature = 561.15
 activation-energy = 20000
 source = "test"
 """
+PEROXIDE = ENTRY.format(equation="H2O2 + 2 H+ + 2 e- <=> 2 H2O", i0="{h2o2}", alpha=0.5)
 TRUE = {"h2": 1e-2, "o2": 1e-3, "alpha": 0.4}
 HEADER = "temperature_C,O2_ppb,H2O2_ppb,H2_ppb,velocity_m_s"
 
@@ -100,19 +93,6 @@ def test_a_fit_of_synthetic_measurements_recovers_the_parameters(program, tmp_pa
     assert [float(row[row["parameter"]]) for row in correlation] == [1.0, 1.0, 1.0]
     assert (tmp_path / "out" / "measured-vs-computed.png").stat().st_size > 0
     assert "radecp potential" in capsys.readouterr().out
-
-
-PEROXIDE = """
-[[electrode]]
-equation = "H2O2 + 2 H+ + 2 e- <=> 2 H2O"
-exchange-current = {h2o2}
-temperature = 561.15
-molality = 1e-5
-order = 1
-activation-energy = 30000
-transfer-coefficient = 0.5
-source = "test"
-"""
 
 
 def test_the_exchange_current_of_the_peroxide_couple_is_fitted_from_peroxide_water(program, tmp_path, monkeypatch):
