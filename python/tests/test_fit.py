@@ -164,6 +164,17 @@ def test_bad_input_is_refused_with_status_2(program, tmp_path, monkeypatch, caps
     assert not (tmp_path / "out").exists()
 
 
+def test_a_shipped_set_named_is_refused_with_the_file_of_its_tables(tmp_path, capsys):
+    from conftest import ROOT
+    (tmp_path / "start.toml").write_text('[electrodes]\nset = "type-304-steel"\n')
+    (tmp_path / "measured.csv").write_text(GOOD)
+    assert cli.main(["fit", str(tmp_path / "start.toml"), str(tmp_path / "measured.csv"), "--fit",
+                     "O2.exchange-current"]) == 2
+    assert "start from its [[electrode]] and [steel] tables: the file electrodes/type-304-steel.toml" in \
+        capsys.readouterr().err
+    assert (ROOT / "data" / "electrodes" / "type-304-steel.toml").is_file()
+
+
 def test_the_shipped_type_304_steel_set_is_what_its_recorded_fit_command_gives(program, tmp_path, monkeypatch):
     """The shipped set's header records the fit that made it; run again from the source tree, the
     command gives the shipped values and the shipped residuals."""

@@ -71,7 +71,10 @@ def read_electrodes(path) -> Electrodes:
     except tomllib.TOMLDecodeError as error:
         raise FitError(f"{path}: {error}") from None
     if "set" in tables.get("electrodes", {}):
-        raise FitError(f"{path}: a shipped set cannot be fitted; give its [[electrode]] and [steel] tables")
+        name = tables["electrodes"]["set"]
+        raise FitError(f"{path}: a shipped set cannot be fitted by name; start from its [[electrode]] and [steel] "
+                       f"tables: the file electrodes/{name}.toml of the program's data (data/ of the source tree, "
+                       f"share/radecp/data/ of an installation)")
     entries, steel = tables.get("electrode", []), tables.get("steel")
     if not entries or not isinstance(entries, list) or not all(isinstance(e, dict) for e in entries) \
             or not isinstance(steel, dict):
