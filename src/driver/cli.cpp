@@ -307,7 +307,8 @@ std::variant<RunOptions, int> parse_command_line(int argc, const char* const* ar
       "potential",
       "Write the corrosion potential of the steel in each row of a chemistries CSV file (temperature_C, O2_ppb, "
       "H2O2_ppb, H2_ppb; optional pH, velocity_m_s (default 1), diameter_m (default 0.1), pressure_MPa (default: "
-      "saturation)) without radiolysis, with the electrodes of a TOML file ([[electrode]] and [steel] tables), as CSV");
+      "saturation)) without radiolysis, with the electrodes of a TOML file ([[electrode]] and [steel] tables, or "
+      "[electrodes] set = \"NAME\" of a shipped set), as CSV");
   potential->add_option("ELECTRODES", options.potential_electrodes, "The TOML file of the electrodes")
       ->required()
       ->check(CLI::ExistingFile);

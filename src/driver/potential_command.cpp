@@ -19,6 +19,7 @@ namespace radecp::driver {
 
 namespace {
 
+// The columns of model::facts::chemistry_columns, in their order.
 enum class Column { temperature, o2, h2o2, h2, ph, velocity, diameter, pressure };
 
 struct ColumnName {
@@ -27,14 +28,14 @@ struct ColumnName {
   bool required;
 };
 
-constexpr std::array<ColumnName, 8> columns{{{Column::temperature, "temperature_C", true},
-                                             {Column::o2, "O2_ppb", true},
-                                             {Column::h2o2, "H2O2_ppb", true},
-                                             {Column::h2, "H2_ppb", true},
-                                             {Column::ph, "pH", false},
-                                             {Column::velocity, "velocity_m_s", false},
-                                             {Column::diameter, "diameter_m", false},
-                                             {Column::pressure, "pressure_MPa", false}}};
+constexpr std::array<ColumnName, model::facts::chemistry_columns.size()> columns = [] {
+  std::array<ColumnName, model::facts::chemistry_columns.size()> out{};
+  for (std::size_t k = 0; k < out.size(); ++k)
+    out[k] = {static_cast<Column>(k), model::facts::chemistry_columns[k].name,
+              model::facts::chemistry_columns[k].required};
+  return out;
+}();
+static_assert(columns.back().column == Column::pressure);
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
@@ -50,6 +51,17 @@ std::vector<std::string_view> fields(std::string_view line) {
     if (comma == std::string_view::npos) return out;
     line.remove_prefix(comma + 1);
   }
+}
+
+// "temperature_C, O2_ppb, H2O2_ppb and H2_ppb": the required columns, for a message.
+std::string required_names() {
+  std::vector<std::string_view> names;
+  for (const ColumnName& c : columns)
+    if (c.required) names.push_back(c.name);
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + std::string(names[k]);
+  return text;
 }
 
 // The columns of the header row, in their order.
@@ -72,8 +84,8 @@ std::vector<ColumnName> header(std::string_view line, const std::string& where) 
   }
   for (const ColumnName& c : columns)
     if (c.required && std::ranges::find(out, c.column, &ColumnName::column) == out.end())
-      throw records::InputError(where + ": the header lacks the column " + std::string(c.name) +
-                                " (temperature_C, O2_ppb, H2O2_ppb and H2_ppb are required)");
+      throw records::InputError(where + ": the header lacks the column " + std::string(c.name) + " (" +
+                                required_names() + " are required)");
   return out;
 }
 

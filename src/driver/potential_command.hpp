@@ -19,11 +19,12 @@
 
 #include "driver/options.hpp"
 #include "ecp/physical_electrodes.hpp"
+#include "electrodes/reader.hpp"
 
 namespace radecp::driver {
 
-// The flow taken where a row gives none: a typical pipe of a recirculation loop, stated in the output.
-inline constexpr double default_velocity = 1.0;  // m/s
+// The flow taken where a row gives none, stated in the output: the velocity a region of a deck
+// takes, and a typical pipe of a recirculation loop.
 inline constexpr double default_diameter = 0.1;  // m
 
 // One row of a chemistries file.
@@ -33,8 +34,8 @@ struct Chemistry {
   double o2_ppb = 0, h2o2_ppb = 0, h2_ppb = 0;
   std::optional<double> ph;
   std::optional<double> pressure_mpa;
-  double velocity = default_velocity;  // m/s
-  double diameter = default_diameter;  // m
+  double velocity = electrodes::default_velocity;  // m/s
+  double diameter = default_diameter;              // m
 };
 
 // The rows of a chemistries file; file names it in messages. Throws records::InputError

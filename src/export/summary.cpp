@@ -190,8 +190,12 @@ std::string facts_json() {
   reaction.push_back({{"name", factor.name}, {"unit", factor.unit}, {"meaning", factor.meaning}});
   json files = json::array();
   for (const std::string_view name : model::facts::input_files) files.push_back(name);
+  json chemistry_columns = json::array();
+  for (const model::facts::ChemistryColumn& c : model::facts::chemistry_columns)
+    chemistry_columns.push_back({{"name", c.name}, {"required", c.required}});
   const json document = {{"facts", facts_object()},
                          {"input_files", files},
+                         {"chemistry_columns", chemistry_columns},
                          {"deck_fields",
                           {{"case", field_table(model::case_fields)},
                            {"region", field_table(model::region_fields)},

@@ -104,8 +104,9 @@ struct RunSummary {
 std::string summary_json(const RunSummary& summary);
 
 // The shared facts and the field table of a deck as a JSON document (`radecp facts --json`):
-// "facts" as summary.json carries it, then "deck_fields" with the name, unit and meaning of
-// every value a setting may name, per table.
+// "facts" as summary.json carries it, "input_files", "chemistry_columns" (name and whether it is
+// required, of a chemistries file of `radecp potential`), then "deck_fields" with the name, unit
+// and meaning of every value a setting may name, per table.
 std::string facts_json();
 
 // The time in UTC as in 2024-05-01T09:30:00Z.

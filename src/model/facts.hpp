@@ -2,7 +2,8 @@
 // Facts the program, its export files and its Python package share, stated once: the input
 // files of a deck, the species the circuit needs, the molar masses of the conversion between
 // mass and molar concentrations, the convergence tolerance of the circuit and the usual
-// corrosion-potential criterion. summary.json carries the numbers for the Python package.
+// corrosion-potential criterion, the columns of a chemistries file. summary.json carries the numbers
+// for the Python package, and `radecp facts --json` all of them.
 
 #include <array>
 #include <string>
@@ -48,5 +49,20 @@ inline constexpr double convergence_tolerance = 0.001f;
 // The corrosion potential (V against SHE) below which stress-corrosion cracking is usually
 // held to be mitigated: the default criterion of the reports.
 inline constexpr double ecp_criterion = -0.230;
+
+// The columns of a chemistries file of `radecp potential` (and of the measurements of
+// radecp-study fit), in the order the program writes them back; the first four are required.
+struct ChemistryColumn {
+  std::string_view name;
+  bool required;
+};
+inline constexpr std::array<ChemistryColumn, 8> chemistry_columns{{{"temperature_C", true},
+                                                                   {"O2_ppb", true},
+                                                                   {"H2O2_ppb", true},
+                                                                   {"H2_ppb", true},
+                                                                   {"pH", false},
+                                                                   {"velocity_m_s", false},
+                                                                   {"diameter_m", false},
+                                                                   {"pressure_MPa", false}}};
 
 }  // namespace radecp::model::facts

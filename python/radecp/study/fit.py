@@ -20,7 +20,7 @@ from pathlib import Path
 import numpy as np
 
 from radecp.study.fit_input import FitError, parameter, read_electrodes, read_measurements
-from radecp.study.fit_program import Potentials, temporary_folder
+from radecp.study.fit_program import Potentials, chemistry_columns, temporary_folder
 
 RCOND = 1e-6  # singular values of J below this fraction of the largest count as zero
 MAX_LOG_ERROR = 2.0  # a direction known no better than a factor of 100 is not fixed either
@@ -62,7 +62,7 @@ def fit(electrodes_path, measurements_path, names: list, program: str) -> tuple:
     from scipy.optimize import least_squares
 
     electrodes = read_electrodes(electrodes_path)
-    measurements = read_measurements(measurements_path)
+    measurements = read_measurements(measurements_path, chemistry_columns(program))
     parameters = [parameter(electrodes, text) for text in names]
     if not parameters:
         raise FitError("name at least one parameter to fit with --fit")

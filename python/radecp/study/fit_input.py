@@ -10,9 +10,7 @@ import tomllib
 from dataclasses import dataclass, field
 from pathlib import Path
 
-# The columns of a chemistry, as `radecp potential` reads them; the two columns of a measurement.
-CHEMISTRY_COLUMNS = ("temperature_C", "O2_ppb", "H2O2_ppb", "H2_ppb", "pH", "velocity_m_s", "diameter_m",
-                     "pressure_MPa")
+# The two columns of a measurement; those of its chemistry are the program's (`radecp facts --json`).
 MEASURED, SIGMA = "measured_V", "sigma_V"
 
 # What may be fitted: the key of an [[electrode]] entry or of [steel], with its default bounds as
@@ -143,12 +141,19 @@ def _number(text: str, where: str, positive: bool = False) -> float:
     return value
 
 
-def read_measurements(path) -> Measurements:
+@dataclass
+class ChemistryColumns:
+    """The columns of a chemistry as `radecp potential` reads them: every name, and the required ones."""
+    names: list
+    required: list
+
+
+def read_measurements(path, chemistry: ChemistryColumns) -> Measurements:
     path = Path(path)
     found = Measurements(path, 0, [], [], [], [], [], [])
     try:
         with open(path, newline="", encoding="utf-8") as stream:
-            _read_rows(csv.reader(stream), path, found)
+            _read_rows(csv.reader(stream), path, found, chemistry)
     except (UnicodeDecodeError, csv.Error) as error:
         raise FitError(f"{path}: not a CSV text file ({error})") from None
     if not found.rows:
@@ -156,22 +161,22 @@ def read_measurements(path) -> Measurements:
     return found
 
 
-def _header(fields: list, where: str, found: Measurements) -> None:
-    known = (*CHEMISTRY_COLUMNS, MEASURED, SIGMA)
+def _header(fields: list, where: str, found: Measurements, chemistry: ChemistryColumns) -> None:
+    known = (*chemistry.names, MEASURED, SIGMA)
     for k, name in enumerate(fields, 1):
         if name not in known:
             raise FitError(f"{where}, column {k}: unknown column {name!r}{_nearest(name, known)}")
         if fields.index(name) != k - 1:
             raise FitError(f"{where}, column {k}: column {name} given twice")
-    for name in (*CHEMISTRY_COLUMNS[:4], MEASURED, SIGMA):
+    for name in (*chemistry.required, MEASURED, SIGMA):
         if name not in fields:
             raise FitError(f"{where}: the header lacks the column {name}")
-    chemistry = [k for k, name in enumerate(fields) if name in CHEMISTRY_COLUMNS]
-    found.columns = [fields[k] for k in chemistry]
-    found.column_numbers = [k + 1 for k in chemistry]
+    taken = [k for k, name in enumerate(fields) if name in chemistry.names]
+    found.columns = [fields[k] for k in taken]
+    found.column_numbers = [k + 1 for k in taken]
 
 
-def _read_rows(reader, path: Path, found: Measurements) -> None:
+def _read_rows(reader, path: Path, found: Measurements, chemistry: ChemistryColumns) -> None:
     header = None
     for number, fields in enumerate(reader, 1):
         fields = [f.strip() for f in fields]
@@ -179,7 +184,7 @@ def _read_rows(reader, path: Path, found: Measurements) -> None:
             continue
         where = f"{path}, line {number}"
         if header is None:
-            _header(fields, where, found)
+            _header(fields, where, found, chemistry)
             header, found.header_line = fields, number
             continue
         if len(fields) != len(header):

@@ -9,7 +9,18 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from radecp.study.fit_input import Electrodes, FitError, Measurements
+from radecp.study.fit_input import ChemistryColumns, Electrodes, FitError, Measurements
+
+
+def chemistry_columns(program: str) -> ChemistryColumns:
+    """The columns of a chemistry as the program states them (`radecp facts --json`)."""
+    try:
+        finished = subprocess.run([program, "facts", "--json"], capture_output=True, text=True, timeout=600,
+                                  check=True)
+        columns = json.loads(finished.stdout)["chemistry_columns"]
+    except (OSError, subprocess.SubprocessError, ValueError, KeyError) as error:
+        raise FitError(f"{program} facts --json gave no chemistry columns ({error})") from None
+    return ChemistryColumns([c["name"] for c in columns], [c["name"] for c in columns if c["required"]])
 
 
 def _value(value, where: str) -> str:
