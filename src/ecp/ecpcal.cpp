@@ -84,12 +84,7 @@ void physical(const model::Case& case_data, std::size_t r, std::span<const doubl
   p.currents.eq_potential.clear();
   for (const Couple& c : steel.couples) p.currents.eq_potential.push_back(c.i0 > 0 ? c.eq : nan);
   const PotentialGrid& grid = potential_grid();
-  for (int g = 0; g < grid_points; ++g) {
-    double total = -steel.passive;
-    for (const Couple& c : steel.couples)
-      if (c.i0 > 0) total += couple_current(c, grid[g]);
-    p.currents.total[g] = total;
-  }
+  for (int g = 0; g < grid_points; ++g) p.currents.total[g] = total_current(steel.couples, steel.passive, grid[g]);
   p.currents.ecp = steel.ecp;
   p.reaction_current = steel.current;
   p.electrode_water = s;

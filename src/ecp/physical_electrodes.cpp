@@ -100,30 +100,37 @@ Couple physical_couple(const CoupleKinetics& k, const WaterState& state) {
   return c;
 }
 
+std::vector<Couple> set_couples(const ElectrodeSet& set, const WaterState& state) {
+  std::vector<Couple> couples;
+  for (const CoupleKinetics& k : set.couples)
+    couples.push_back(couple_present(k.couple, state) ? physical_couple(k, state) : Couple{});
+  return couples;
+}
+
+double total_current(std::span<const Couple> couples, double passive, double E) {
+  double sum = -passive;
+  for (const Couple& c : couples) {
+    if (c.i0 > 0) sum += couple_current(c, E);
+  }
+  return sum;
+}
+
 SteelPotential steel_potential(const ElectrodeSet& set, const WaterState& state) {
   SteelPotential out;
   out.ecp = std::numeric_limits<double>::quiet_NaN();
   out.passive = passive_current(set.steel, state.temperature);
+  out.couples = set_couples(set, state);
   double lowest = INFINITY, highest = -INFINITY;
-  for (const CoupleKinetics& k : set.couples) {
-    if (couple_present(k.couple, state)) {
-      out.couples.push_back(physical_couple(k, state));
-      lowest = std::min(lowest, out.couples.back().eq);
-      highest = std::max(highest, out.couples.back().eq);
-    } else {
-      out.couples.push_back(Couple{});  // i0 = 0: no current
+  for (const Couple& c : out.couples) {
+    if (c.i0 > 0) {
+      lowest = std::min(lowest, c.eq);
+      highest = std::max(highest, c.eq);
     }
   }
   out.current.assign(out.couples.size(), std::numeric_limits<double>::quiet_NaN());
   if (!(lowest <= highest)) return out;
-  const auto total = [&](double E) {
-    double sum = -out.passive;
-    for (const Couple& c : out.couples) {
-      if (c.i0 > 0) sum += couple_current(c, E);
-    }
-    return sum;
-  };
-  out.ecp = current_root(total, lowest, highest).potential;
+  out.ecp =
+      current_root([&](double E) { return total_current(out.couples, out.passive, E); }, lowest, highest).potential;
   for (std::size_t k = 0; k < out.couples.size(); ++k) {
     out.current[k] = out.couples[k].i0 > 0 ? couple_current(out.couples[k], out.ecp) : 0.0;
   }

@@ -5,6 +5,7 @@
 // (water/transport.hpp), the two-way current of ecp/mixed_potential.hpp, and the passive current
 // of the steel as a constant anodic current.
 
+#include <span>
 #include <vector>
 
 #include "ecp/mixed_potential.hpp"
@@ -37,6 +38,14 @@ double passive_current(const PassiveSteel& steel, double temperature);
 // H2O2 cathodic in H2O2/H2O and anodic in O2/H2O2; the water and H+ side is not limited. Needs
 // the couple present (couple_present).
 Couple physical_couple(const CoupleKinetics& kinetics, const WaterState& state);
+
+// Every couple of the set at the state, in the set's order: physical_couple where it is present,
+// else a couple with i0 = 0, which carries no current.
+std::vector<Couple> set_couples(const ElectrodeSet& set, const WaterState& state);
+
+// The net current (A/m2, positive cathodic) at potential E: the present couples' currents minus
+// the passive current.
+double total_current(std::span<const Couple> couples, double passive, double E);
 
 struct SteelPotential {
   double ecp = 0;               // V(SHE); NaN when no root was found

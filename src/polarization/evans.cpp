@@ -51,15 +51,14 @@ EvansDiagram set_diagram(const model::ElectrodeSet& set, const model::WaterState
   d.passive = -ecp::passive_current(set.steel, water.temperature);
   // Numbered as the set numbers them (results.csv's electrode_k); a couple whose gas is absent has
   // no equilibrium potential and no current (i0 = 0).
-  std::vector<ecp::Couple> couples;
+  const std::vector<ecp::Couple> couples = ecp::set_couples(set, water);
   bool any = false;
-  for (const model::CoupleKinetics& k : set.couples) {
-    const bool present = ecp::exchange_current(k, water) > 0;
+  for (std::size_t k = 0; k < couples.size(); ++k) {
+    const ecp::Couple& c = couples[k];
+    const bool present = c.i0 > 0;
     any = any || present;
-    couples.push_back(present ? ecp::physical_couple(k, water) : ecp::Couple{});
-    const ecp::Couple& c = couples.back();
     d.eq_potential.push_back(present ? c.eq : NAN);
-    d.label.push_back(k.equation);
+    d.label.push_back(set.couples[k].equation);
     d.limiting.push_back(c.inv_limit_c > 0 ? 1 / c.inv_limit_c : c.inv_limit_a > 0 ? -1 / c.inv_limit_a : NAN);
   }
   d.current.resize(couples.size());
