@@ -9,6 +9,7 @@
 
 #include "electrodes/shipped.hpp"
 #include "reactionset/equation.hpp"
+#include "reactionset/toml_file.hpp"
 #include "records/freeform.hpp"
 #include "records/message.hpp"
 
@@ -16,11 +17,8 @@ namespace radecp::electrodes {
 
 namespace {
 
+using reactionset::fail_at;
 using records::InputError;
-
-[[noreturn]] void fail(const std::string& file, const toml::node& node, const std::string& what) {
-  throw InputError(file + ", line " + std::to_string(node.source().begin.line) + ": " + what);
-}
 
 // The sides of an equation as sorted (species, count) pairs, to compare equations as written in
 // any order.
@@ -58,14 +56,14 @@ struct Entry {
 
   const toml::node& node(std::string_view key) const {
     const toml::node* n = table.get(key);
-    if (!n) fail(file, table, std::string(what) + " has no " + std::string(key));
+    if (!n) fail_at(file, table, std::string(what) + " has no " + std::string(key));
     return *n;
   }
   double number(std::string_view key, bool (*in_range)(double), const char* range) const {
     const toml::node& n = node(key);
     const auto x = n.value<double>();
     if (!x || !n.is_number() || !std::isfinite(*x) || !in_range(*x)) {
-      fail(file, n, std::string(what) + ": " + std::string(key) + " must be " + range);
+      fail_at(file, n, std::string(what) + ": " + std::string(key) + " must be " + range);
     }
     return *x;
   }
@@ -73,7 +71,7 @@ struct Entry {
     const toml::node& n = node(key);
     const auto s = n.value<std::string>();
     if (!s || !n.is_string() || s->empty())
-      fail(file, n, std::string(what) + ": " + std::string(key) + " must be a text");
+      fail_at(file, n, std::string(what) + ": " + std::string(key) + " must be a text");
     return *s;
   }
   void only(std::initializer_list<std::string_view> keys) const {
@@ -81,7 +79,7 @@ struct Entry {
       if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
       std::string list;
       for (std::string_view k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-      fail(file, n, std::string(what) + ": unknown key " + records::quote_value(key.str()) + " (" + list + ")");
+      fail_at(file, n, std::string(what) + ": unknown key " + records::quote_value(key.str()) + " (" + list + ")");
     }
   }
 };
@@ -92,7 +90,7 @@ bool fraction(double x) { return x > 0 && x < 1; }
 
 const toml::table& table_of(const std::string& file, const toml::node& node, const std::string& what) {
   const toml::table* t = node.as_table();
-  if (!t) fail(file, node, what + " must be a table");
+  if (!t) fail_at(file, node, what + " must be a table");
   return *t;
 }
 
@@ -103,7 +101,7 @@ CoupleKinetics couple_entry(const std::string& file, const toml::table& t, const
   CoupleKinetics k;
   k.equation = e.text("equation");
   const ParsedHalfReaction half = parse_half_reaction(k.equation);
-  if (!half.ok) fail(file, e.node("equation"), what + ": " + half.error);
+  if (!half.ok) fail_at(file, e.node("equation"), what + ": " + half.error);
   k.couple = half.couple;
   k.exchange_current = e.number("exchange-current", positive, "a current density in A/m2 above zero");
   k.reference_temperature = e.number("temperature", positive, "a temperature in K above zero");
@@ -133,7 +131,7 @@ FlowEntry flow_entry(const std::string& file, const toml::table& t, const std::s
   e.only({"number", "hydraulic-diameter", "velocity"});
   const double number = e.number("number", positive, "a region number from 1");
   if (number != std::floor(number) || number > 1e6)
-    fail(file, e.node("number"), what + ": number must be a region number from 1");
+    fail_at(file, e.node("number"), what + ": number must be a region number from 1");
   FlowEntry f{static_cast<int>(number), std::nullopt, std::nullopt, line_of(e.node("number"))};
   if (t.contains("hydraulic-diameter"))
     f.diameter = e.number("hydraulic-diameter", positive, "a length in m above zero");
@@ -143,15 +141,15 @@ FlowEntry flow_entry(const std::string& file, const toml::table& t, const std::s
 
 std::vector<FlowEntry> flow_entries(const std::string& file, const toml::node& node) {
   const toml::array* list = node.as_array();
-  if (!list || !list->is_array_of_tables()) fail(file, node, "region must be [[region]] tables");
+  if (!list || !list->is_array_of_tables()) fail_at(file, node, "region must be [[region]] tables");
   std::vector<FlowEntry> flows;
   for (std::size_t i = 0; i < list->size(); ++i) {
     const std::string what = "region entry " + std::to_string(i + 1);
     flows.push_back(flow_entry(file, table_of(file, *list->get(i), what), what));
     for (std::size_t j = 0; j + 1 < flows.size(); ++j) {
       if (flows[j].region == flows.back().region)
-        fail(file, list->get(i)->as_table()->at("number"),
-             what + ": region " + std::to_string(flows.back().region) + " appears twice");
+        fail_at(file, list->get(i)->as_table()->at("number"),
+                what + ": region " + std::to_string(flows.back().region) + " appears twice");
     }
   }
   return flows;
@@ -232,19 +230,14 @@ ParsedHalfReaction parse_half_reaction(std::string_view equation) {
 }
 
 DeckElectrodes parse_electrodes(std::string_view content, const std::string& file) {
-  toml::table root;
-  try {
-    root = toml::parse(content, file);
-  } catch (const toml::parse_error& e) {
-    throw InputError(file + ", line " + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));
-  }
+  const toml::table root = reactionset::parse_toml(content, file);
   DeckElectrodes out;
   const toml::node* named = root.get("electrodes");
   const toml::node* entries = root.get("electrode");
   const toml::node* steel = root.get("steel");
   out.present = named || entries || steel;
   if (const toml::node* flows = root.get("region")) {
-    if (!out.present) fail(file, *flows, "[[region]] states the flow for an electrode set, and the file has none");
+    if (!out.present) fail_at(file, *flows, "[[region]] states the flow for an electrode set, and the file has none");
     out.flows = flow_entries(file, *flows);
   }
   if (named) {
@@ -252,26 +245,27 @@ DeckElectrodes parse_electrodes(std::string_view content, const std::string& fil
     const Entry e{file, t, "[electrodes]"};
     e.only({"set"});
     out.named_set = e.text("set");
-    if (entries) fail(file, *entries, "[[electrode]] entries beside the set \"" + out.named_set + "\" of [electrodes]");
-    if (steel) fail(file, *steel, "[steel] beside the set \"" + out.named_set + "\" of [electrodes]");
+    if (entries)
+      fail_at(file, *entries, "[[electrode]] entries beside the set \"" + out.named_set + "\" of [electrodes]");
+    if (steel) fail_at(file, *steel, "[steel] beside the set \"" + out.named_set + "\" of [electrodes]");
     return out;
   }
   if (entries) {
     const toml::array* list = entries->as_array();
-    if (!list || !list->is_array_of_tables()) fail(file, *entries, "electrode must be [[electrode]] tables");
+    if (!list || !list->is_array_of_tables()) fail_at(file, *entries, "electrode must be [[electrode]] tables");
     std::set<GasCouple> seen;
     for (std::size_t i = 0; i < list->size(); ++i) {
       const std::string what = "electrode " + std::to_string(i + 1);
       const toml::table& t = table_of(file, *list->get(i), what);
       out.own.couples.push_back(couple_entry(file, t, what));
       if (!seen.insert(out.own.couples.back().couple).second) {
-        fail(file, t, what + ": the couple " + out.own.couples.back().equation + " appears twice");
+        fail_at(file, t, what + ": the couple " + out.own.couples.back().equation + " appears twice");
       }
     }
-    if (!steel) fail(file, *entries, "[[electrode]] entries need a [steel] table with the passive current");
+    if (!steel) fail_at(file, *entries, "[[electrode]] entries need a [steel] table with the passive current");
   }
   if (steel) {
-    if (!entries) fail(file, *steel, "[steel] needs [[electrode]] entries beside it");
+    if (!entries) fail_at(file, *steel, "[steel] needs [[electrode]] entries beside it");
     out.own.steel = steel_entry(file, table_of(file, *steel, "steel"));
   }
   return out;

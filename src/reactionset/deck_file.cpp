@@ -22,18 +22,13 @@ namespace {
 
 using records::InputError;
 
-// Throws the error of the entry at node.
-[[noreturn]] void fail(const std::string& file, const toml::node& node, const std::string& what) {
-  throw InputError(file + ", line " + std::to_string(node.source().begin.line) + ": " + what);
-}
-
 struct Context {
   const std::string& file;
   std::string entry;  // "reaction 3 (\"e- + H2O2 -> OH + OH-\")": what the messages name
 };
 
 [[noreturn]] void fail(const Context& c, const toml::node& node, const std::string& what) {
-  fail(c.file, node, c.entry + ": " + what);
+  fail_at(c.file, node, c.entry + ": " + what);
 }
 
 void only_keys(const Context& c, const toml::table& t, std::initializer_list<std::string_view> allowed) {
@@ -352,7 +347,7 @@ Yields yields(const std::string& file, const std::string& kind, const toml::node
 // [constants]: "NAME" = { pK = { celsius = [...] }, valid = [lowest, highest], source = "..." }.
 std::vector<NamedConstant> named_constants(const std::string& file, const toml::node& n) {
   const toml::table* t = n.as_table();
-  if (!t) fail(file, n, "constants must be a table of named equilibrium constants");
+  if (!t) fail_at(file, n, "constants must be a table of named equilibrium constants");
   std::vector<NamedConstant> constants;
   for (const auto& [key, value] : in_file_order(*t)) {
     const Context c{file, "constants." + records::quote_value(key->str())};
@@ -405,28 +400,28 @@ namespace {
 // The shipped data set a deck's `reactions = "NAME"` names, with the deck's dose-rate unit.
 Chemistry named_chemistry(const toml::table& root, const toml::node& name_node, const std::string& file) {
   const auto name = name_node.value<std::string>();
-  if (!name || !name_node.is_string()) fail(file, name_node, "reactions must be the name of a data set");
+  if (!name || !name_node.is_string()) fail_at(file, name_node, "reactions must be the name of a data set");
   const records::ShippedText* set = records::find_shipped(data_sets(), *name);
   if (!set) {
     const std::vector<std::string> known = records::shipped_names(data_sets());
     const std::string near = records::nearest_name(*name, known);
     std::string list;
     for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
-    fail(file, name_node,
-         "reactions = " + records::quote_value(*name) + " names no data set of the program (" + list + ")" +
-             (near.empty() ? "" : "; did you mean " + records::quote_value(near) + "?"));
+    fail_at(file, name_node,
+            "reactions = " + records::quote_value(*name) + " names no data set of the program (" + list + ")" +
+                (near.empty() ? "" : "; did you mean " + records::quote_value(near) + "?"));
   }
   if (const toml::node* own = root.get("reaction"))
-    fail(file, *own, "[[reaction]] entries and reactions = \"" + *name + "\": keep one of the two");
+    fail_at(file, *own, "[[reaction]] entries and reactions = \"" + *name + "\": keep one of the two");
   Chemistry chemistry = parse_chemistry(set->text, *name);
   if (const toml::node* g = root.get("gvalues")) {
     const toml::table* t = g->as_table();
-    if (!t) fail(file, *g, "gvalues must be a table");
+    if (!t) fail_at(file, *g, "gvalues must be a table");
     for (auto&& [key, node] : *t)
       if (key.str() != "dose-rate-unit")
-        fail(file, node,
-             "gvalues." + std::string(key.str()) + ": the G-values are those of the data set \"" + *name +
-                 "\"; a deck that names it may set gvalues.dose-rate-unit only");
+        fail_at(file, node,
+                "gvalues." + std::string(key.str()) + ": the G-values are those of the data set \"" + *name +
+                    "\"; a deck that names it may set gvalues.dose-rate-unit only");
     if (const toml::node* unit = t->get("dose-rate-unit")) chemistry.dose_rate_unit = dose_rate_unit(file, *unit);
   }
   return chemistry;
@@ -447,20 +442,20 @@ Chemistry parse_chemistry(std::string_view content, const std::string& file) {
   chemistry.file = file;
   for (auto&& [key, node] : root)
     if (std::ranges::find(deck_tables, key.str()) == deck_tables.end())
-      fail(file, node, "unknown table " + records::quote_value(key.str()));
+      fail_at(file, node, "unknown table " + records::quote_value(key.str()));
   if (const toml::node* constants = root.get("constants")) chemistry.constants = named_constants(file, *constants);
 
   const toml::node* entries_node = root.get("reaction");
   if (!entries_node) throw InputError(file + ": no [[reaction]] entry");
   const toml::array* entries = entries_node->as_array();
-  if (!entries || !entries->is_array_of_tables()) fail(file, *entries_node, "reaction must be [[reaction]] entries");
+  if (!entries || !entries->is_array_of_tables()) fail_at(file, *entries_node, "reaction must be [[reaction]] entries");
   for (std::size_t i = 0; i < entries->size(); ++i)
     chemistry.reactions.push_back(reaction(file, *entries->get(i), i + 1));
   link_equilibria(chemistry, *entries);
 
   if (const toml::node* g = root.get("gvalues")) {
     const toml::table* kinds = g->as_table();
-    if (!kinds) fail(file, *g, "gvalues must be a table of radiation kinds");
+    if (!kinds) fail_at(file, *g, "gvalues must be a table of radiation kinds");
     const std::vector<std::string> species = species_list(chemistry);
     for (const char* kind : radiation_kinds)
       if (const toml::node* n = kinds->get(kind)) chemistry.yields.push_back(yields(file, kind, *n, species));

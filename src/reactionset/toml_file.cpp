@@ -14,4 +14,8 @@ toml::table parse_toml(std::string_view content, const std::string& file) {
   }
 }
 
+void fail_at(const std::string& file, const toml::node& node, const std::string& what) {
+  throw records::InputError(file + ", line " + std::to_string(node.source().begin.line) + ": " + what);
+}
+
 }  // namespace radecp::reactionset

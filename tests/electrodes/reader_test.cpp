@@ -123,6 +123,8 @@ TEST(ElectrodeReader, FaultsNameFileLineAndEntry) {
       {"[electrodes]\nset = 304\n", "deck.toml, line 2: [electrodes]: set must be a text"},
       {"electrode = 3\n", "deck.toml, line 1: electrode must be [[electrode]] tables"},
       {"[steel\n", "deck.toml, line 1: "},
+      {"[steel] \xe2\x80\xa6\n",
+       "deck.toml, line 1: Error while parsing table header: expected a comment or whitespace, saw '\\xe2\\x80\\xa6'"},
       {"[[region]]\nnumber = 1\nvelocity = 2\n", "deck.toml, line 1: [[region]] states the flow for an electrode set"},
       {own_set + "[[region]]\nnumber = 1.5\n", "deck.toml, line 27: region entry 1: number must be a region number"},
       {own_set + "[[region]]\nnumber = 2\nvelocity = 0\n", "deck.toml, line 28: region entry 1: velocity must be"},
