@@ -427,17 +427,8 @@ Chemistry named_chemistry(const toml::table& root, const toml::node& name_node, 
   return chemistry;
 }
 
-}  // namespace
-
-std::optional<Chemistry> parse_deck_chemistry(std::string_view content, const std::string& file) {
-  const toml::table root = parse_toml(content, file);
-  if (const toml::node* name = root.get("reactions")) return named_chemistry(root, *name, file);
-  if (!root.contains("reaction") && !root.contains("gvalues")) return std::nullopt;
-  return parse_chemistry(content, file);
-}
-
-Chemistry parse_chemistry(std::string_view content, const std::string& file) {
-  const toml::table root = parse_toml(content, file);
+// The chemistry of the [[reaction]], [constants] and [gvalues] tables of a parsed file.
+Chemistry table_chemistry(const toml::table& root, const std::string& file) {
   Chemistry chemistry;
   chemistry.file = file;
   for (auto&& [key, node] : root)
@@ -466,6 +457,19 @@ Chemistry parse_chemistry(std::string_view content, const std::string& file) {
         yields(file, std::string(key.str()), node, species);  // fails naming the kind
   }
   return chemistry;
+}
+
+}  // namespace
+
+std::optional<Chemistry> parse_deck_chemistry(std::string_view content, const std::string& file) {
+  const toml::table root = parse_toml(content, file);
+  if (const toml::node* name = root.get("reactions")) return named_chemistry(root, *name, file);
+  if (!root.contains("reaction") && !root.contains("gvalues")) return std::nullopt;
+  return table_chemistry(root, file);
+}
+
+Chemistry parse_chemistry(std::string_view content, const std::string& file) {
+  return table_chemistry(parse_toml(content, file), file);
 }
 
 Chemistry read_chemistry(const std::filesystem::path& path, const std::string& file) {
